@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "quorvantile/frontier.hpp"
+#include "quorvantile/state.hpp"
 #include "quorvantile/traits.hpp"
 
 namespace quorvantile {
@@ -85,5 +87,124 @@ struct SearchOptions {
   bool reopen = false;
   bool dense = false;
 };
+
+// One (parent, child) pair per discovered node, in discovery order, each with
+// the parent the child has at the end of the run.
+template <class Store, class N>
+std::vector<std::pair<N, N>> tree_edges(const Store& store, const std::vector<N>& discovered) {
+  std::vector<std::pair<N, N>> edges;
+  edges.reserve(discovered.size());
+  for (const N& n : discovered) {
+    if (const N* p = store.parent(n)) edges.emplace_back(*p, n);
+  }
+  return edges;
+}
+
+namespace detail {
+
+// The driver's loop, instantiated per frontier and store type so that every
+// push, pop and lookup in it is a direct call.
+template <class F, class Store, Graph G, class H>
+SearchResult<NodeOf<G>> run_frontier_search(const G& space, NodeOf<G> start, const NodeOf<G>& goal,
+                                            const Algorithm& algo, const H& heuristic,
+                                            const SearchOptions& opts, F& frontier, Store& store) {
+  using N = NodeOf<G>;
+  SearchResult<N> result;
+  std::vector<N> discovered;
+  Successors<N> successors;
+
+  store.reach(start, nullptr, 0.0);
+  const double h0 = heuristic.estimate(start, goal);
+  frontier.push(std::move(start), (0.0 * algo.g_weight) + (h0 * algo.h_weight));
+  result.nodes_generated = 1;
+  result.max_frontier_size = 1;
+
+  std::optional<double> goal_g;
+  for (;;) {
+    std::optional<N> popped = frontier.pop();
+    if (!popped) break;
+    N& node = *popped;
+    std::optional<double> closed_g = store.close(node);
+    if (!closed_g) continue;  // a stale duplicate of an improved node
+    const double g = *closed_g;
+    if (opts.record) result.trace.push_back(TraceStep<N>{node, g, frontier.len()});
+    ++result.nodes_expanded;
+    if (node == goal) {
+      goal_g = g;
+      break;
+    }
+    if (opts.max_nodes && result.nodes_expanded >= *opts.max_nodes) {
+      result.stop_reason = StopReason::NodeLimit;
+      break;
+    }
+    successors.clear();
+    neighbors_into(space, node, successors);
+    for (auto& [succ, cost] : successors) {
+      const double g2 = g + cost;
+      const NodeStatus seen = store.status(succ);
+      if (seen.kind == NodeStatus::Unseen) {
+        if (opts.record) discovered.push_back(succ);
+      } else if (!(seen.g > g2)) {
+        continue;
+      } else if (seen.kind == NodeStatus::Closed) {
+        if (!opts.reopen) continue;
+        ++result.nodes_reopened;
+      }
+      store.reach(succ, &node, g2);
+      const double h = heuristic.estimate(succ, goal);
+      frontier.push(std::move(succ), (g2 * algo.g_weight) + (h * algo.h_weight));
+      ++result.nodes_generated;
+      result.max_frontier_size = std::max(result.max_frontier_size, frontier.len());
+    }
+  }
+
+  if (goal_g) {
+    result.stop_reason = StopReason::Goal;
+    result.path = store.path_to(goal);
+    result.cost = *goal_g;
+  }
+  if (opts.record) result.tree = tree_edges(store, discovered);
+  return result;
+}
+
+template <class F, Graph G, class H>
+SearchResult<NodeOf<G>> run_with_frontier(const G& space, NodeOf<G> start, const NodeOf<G>& goal,
+                                          const Algorithm& algo, const H& heuristic,
+                                          const SearchOptions& opts) {
+  F frontier;
+  NodeState<G> state(space, start, opts.dense);
+  return std::visit(
+      [&](auto& store) {
+        return run_frontier_search(space, std::move(start), goal, algo, heuristic, opts, frontier, store);
+      },
+      state.store());
+}
+
+}  // namespace detail
+
+// Best-first graph search with a closed set: the seven frontier algorithms
+// differ only in `algo`. Never fails; the result says how the run ended.
+template <Graph G, Heuristic<NodeOf<G>> H>
+SearchResult<NodeOf<G>> search_with_options(const G& space, NodeOf<G> start, NodeOf<G> goal,
+                                            const Algorithm& algo, const H& heuristic,
+                                            const SearchOptions& opts) {
+  using N = NodeOf<G>;
+  const Stopwatch clock;
+  SearchResult<N> result;
+  switch (algo.frontier_kind) {
+    case FrontierKind::Fifo:
+      result = detail::run_with_frontier<Fifo<N>>(space, std::move(start), goal, algo, heuristic, opts);
+      break;
+    case FrontierKind::Lifo:
+      result = detail::run_with_frontier<Lifo<N>>(space, std::move(start), goal, algo, heuristic, opts);
+      break;
+    case FrontierKind::Priority:
+      result = detail::run_with_frontier<PriorityQueue<N>>(space, std::move(start), goal, algo, heuristic, opts);
+      break;
+  }
+  // The working state is gone by now, so its release is part of the measured time.
+  result.elapsed = clock.since_start();
+  return result;
+}
 
 }  // namespace quorvantile

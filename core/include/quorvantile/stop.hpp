@@ -9,8 +9,8 @@ namespace quorvantile {
 
 class Stop : public std::runtime_error {
  public:
-  Stop(std::string message, std::source_location where)
-      : std::runtime_error(std::move(message)), where_(where) {}
+  Stop(std::string message, std::source_location where);
+  ~Stop() override;  // out of line: anchors the type's vtable in the library
   const std::source_location& where() const noexcept { return where_; }
 
  private:
