@@ -1,0 +1,44 @@
+#pragma once
+// Grid heuristics. None reads the grid: costs and the diagonal flag never enter
+// an estimate. `Zero` (in traits.hpp) serves every space.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "quorvantile/traits.hpp"
+
+namespace quorvantile {
+
+namespace detail {
+// Differences are taken in 64 bits: for two cells of one grid they equal the
+// 32-bit ones, and for arbitrary cells they cannot overflow.
+inline std::int64_t row_diff(const Cell& a, const Cell& b) noexcept { return std::int64_t(a.row) - b.row; }
+inline std::int64_t col_diff(const Cell& a, const Cell& b) noexcept { return std::int64_t(a.col) - b.col; }
+inline std::int64_t abs64(std::int64_t v) noexcept { return v < 0 ? -v : v; }
+}  // namespace detail
+
+struct Manhattan {
+  double estimate(const Cell& node, const Cell& goal) const noexcept {
+    return double(detail::abs64(detail::row_diff(node, goal)) + detail::abs64(detail::col_diff(node, goal)));
+  }
+};
+
+struct Euclidean {
+  double estimate(const Cell& node, const Cell& goal) const noexcept {
+    const double dr = double(detail::row_diff(node, goal));
+    const double dc = double(detail::col_diff(node, goal));
+    return std::sqrt(dr * dr + dc * dc);
+  }
+};
+
+struct Octile {
+  double estimate(const Cell& node, const Cell& goal) const noexcept {
+    const double a = double(detail::abs64(detail::row_diff(node, goal)));
+    const double b = double(detail::abs64(detail::col_diff(node, goal)));
+    const double lo = std::min(a, b);
+    const double hi = std::max(a, b);
+    return (hi - lo) + 1.4142135623730951 * lo;
+  }
+};
+
+}  // namespace quorvantile
