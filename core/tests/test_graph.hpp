@@ -50,4 +50,33 @@ struct TableHeuristic {
   }
 };
 
+// An open width x height 4-neighbour grid over node ids (row * width + col),
+// unit costs, successors up, down, left, right.
+struct OpenGrid {
+  using Node = std::size_t;
+  std::size_t width, height;
+
+  void neighbors_into(const Node& n, Successors<Node>& out) const {
+    const std::size_t r = n / width, c = n % width;
+    if (r > 0) out.emplace_back(n - width, 1.0);
+    if (r + 1 < height) out.emplace_back(n + width, 1.0);
+    if (c > 0) out.emplace_back(n - 1, 1.0);
+    if (c + 1 < width) out.emplace_back(n + 1, 1.0);
+  }
+  Successors<Node> neighbors(const Node& n) const {
+    Successors<Node> out;
+    neighbors_into(n, out);
+    return out;
+  }
+  std::optional<std::size_t> node_index(const Node& n) const { return n; }
+};
+
+struct OpenGridManhattan {
+  std::size_t width;
+  double estimate(const std::size_t& n, const std::size_t& goal) const {
+    auto d = [](std::size_t a, std::size_t b) { return a > b ? a - b : b - a; };
+    return double(d(n / width, goal / width) + d(n % width, goal % width));
+  }
+};
+
 }  // namespace quorvantile::testing

@@ -1,0 +1,7 @@
+#!/usr/bin/env bash
+# Configures and builds everything (Release) into build/.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/deps.sh
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUORVANTILE_PYTHON=ON -DQUORVANTILE_BENCH=ON >/dev/null
+cmake --build build
