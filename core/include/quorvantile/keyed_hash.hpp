@@ -151,14 +151,17 @@ void sip_feed(SipHasher13& h, const std::pair<A, B>& p) noexcept {
   sip_feed(h, p.second);
 }
 
-// The hash functor of a keyed set. A default-constructed functor takes the
-// thread's next keys, so every default-constructed set is keyed afresh.
-class SipHash13 {
+// The hash functor of a keyed set of T. A default-constructed functor takes
+// the thread's next keys, so every default-constructed set is keyed afresh.
+// It hashes only T itself: the table may hand it whatever argument an insert
+// was called with, and converting that to T first keeps equal keys hashing
+// equally (a pair of ints must hash as the pair of words it becomes).
+template <class T>
+class KeyedHash {
  public:
-  SipHash13() : keys_(next_sip_keys()) {}
-  explicit SipHash13(SipKeys keys) noexcept : keys_(keys) {}
+  KeyedHash() : keys_(next_sip_keys()) {}
+  explicit KeyedHash(SipKeys keys) noexcept : keys_(keys) {}
 
-  template <class T>
   std::size_t operator()(const T& value) const noexcept {
     SipHasher13 h(keys_);
     sip_feed(h, value);
@@ -173,6 +176,6 @@ class SipHash13 {
 
 // A hash set keyed with the thread's next keys when constructed.
 template <class T>
-using KeyedSet = absl::flat_hash_set<T, SipHash13>;
+using KeyedSet = absl::flat_hash_set<T, KeyedHash<T>>;
 
 }  // namespace quorvantile
