@@ -1,5 +1,13 @@
 #include "quorvantile/domains/graphs.hpp"
 
+#include <algorithm>
+#include <new>
+#include <utility>
+#include <vector>
+
+#include "quorvantile/keyed_hash.hpp"
+#include "quorvantile/stop.hpp"
+
 namespace quorvantile {
 
 namespace {
@@ -58,6 +66,101 @@ void ChaCha8Rng::refill() noexcept {
     ++block_counter_;
   }
   index_ = 0;
+}
+
+}  // namespace quorvantile
+
+// ---- generators -----------------------------------------------------------
+
+namespace quorvantile {
+
+namespace {
+
+// Exact edge counts of the lattice and of preferential attachment; a count that
+// wraps, or that no vector can hold, is an allocation failure like any other.
+std::size_t edge_count(std::size_t a, std::size_t b, std::size_t plus = 0) {
+  std::size_t out = 0;
+  if (__builtin_mul_overflow(a, b, &out) || __builtin_add_overflow(out, plus, &out) ||
+      out > std::vector<Edge>().max_size()) {
+    throw std::bad_alloc();
+  }
+  return out;
+}
+
+}  // namespace
+
+CsrGraph erdos_renyi(std::size_t n, double p, std::uint64_t seed) {
+  auto rng = ChaCha8Rng::seed_from_u64(seed);
+  std::vector<Edge> edges;
+  for (std::size_t u = 0; u < n; ++u) {
+    for (std::size_t v = u + 1; v < n; ++v) {
+      if (p > uniform_float(rng)) edges.push_back(Edge{u, v, 1.0});
+    }
+  }
+  return CsrGraph::from_edges(n, edges, true);
+}
+
+CsrGraph watts_strogatz(std::size_t n, std::size_t k, double beta, std::uint64_t seed) {
+  if (k >= n || k % 2 != 0) stop("k must be even and < n");
+  auto rng = ChaCha8Rng::seed_from_u64(seed);
+  using Pair = std::pair<NodeId, NodeId>;
+  KeyedSet<Pair> pairs;
+  pairs.reserve(edge_count(n, k / 2));
+  for (std::size_t u = 0; u < n; ++u) {
+    for (std::size_t j = 1; j <= k / 2; ++j) {
+      const std::size_t t = (u + j) % n;
+      pairs.insert({std::min(u, t), std::max(u, t)});
+    }
+  }
+
+  const std::vector<Pair> lattice(pairs.begin(), pairs.end());
+  for (const auto& [a, b] : lattice) {
+    if (!(beta > uniform_float(rng))) continue;
+    pairs.erase(Pair{a, b});
+    for (;;) {
+      const std::size_t t = std::size_t(uniform_below_u64(rng, n));
+      if (t == a) continue;
+      // The pair just removed is free again, so drawing b always succeeds.
+      if (pairs.insert({std::min(a, t), std::max(a, t)}).second) break;
+    }
+  }
+
+  std::vector<Edge> edges;
+  edges.reserve(pairs.size());
+  for (const auto& [a, b] : pairs) edges.push_back(Edge{a, b, 1.0});
+  return CsrGraph::from_edges(n, edges, true);
+}
+
+CsrGraph barabasi_albert(std::size_t n, std::size_t m, std::uint64_t seed) {
+  if (m == 0 || m >= n) stop("need n > m >= 1");
+  auto rng = ChaCha8Rng::seed_from_u64(seed);
+  std::vector<Edge> edges;
+  // Every edge end once, so a node is drawn in proportion to its degree.
+  std::vector<NodeId> pool;
+  // m(m - 1)/2 clique edges, computed without wrapping for any m.
+  const std::size_t clique = m % 2 == 0 ? edge_count(m / 2, m - 1) : edge_count(m, (m - 1) / 2);
+  edges.reserve(edge_count(n - m, m, clique));
+  for (std::size_t u = 0; u < m; ++u) {
+    for (std::size_t v = u + 1; v < m; ++v) {
+      edges.push_back(Edge{u, v, 1.0});
+      pool.push_back(u);
+      pool.push_back(v);
+    }
+  }
+  for (std::size_t t = m; t < n; ++t) {
+    KeyedSet<NodeId> targets;
+    while (targets.size() < m) {
+      // Only the second node of a one-edge-per-node graph meets an empty pool.
+      const NodeId c = pool.empty() ? 0 : choose(rng, std::span<const NodeId>(pool));
+      targets.insert(c);
+    }
+    for (const NodeId c : targets) {
+      edges.push_back(Edge{t, c, 1.0});
+      pool.push_back(t);
+      pool.push_back(c);
+    }
+  }
+  return CsrGraph::from_edges(n, edges, true);
 }
 
 }  // namespace quorvantile

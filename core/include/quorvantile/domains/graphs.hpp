@@ -9,7 +9,27 @@
 #include <cstdint>
 #include <span>
 
+#include "quorvantile/graph/csr.hpp"
+
 namespace quorvantile {
+
+// ---- generators -----------------------------------------------------------
+// Undirected graphs over n nodes with unit weights, each pair of nodes at most once.
+
+// G(n, p): every pair (u < v), in lexicographic order, with one uniform float each;
+// the pair is an edge when p exceeds it. Draws n(n - 1)/2 floats whatever p is.
+CsrGraph erdos_renyi(std::size_t n, double p, std::uint64_t seed);
+
+// A ring lattice joining each node to its next k/2 nodes, each lattice edge then
+// rewired with probability beta to a uniformly drawn node, keeping its smaller end.
+// The edges are visited and listed in the order of a freshly keyed hash set, so one
+// seed need not give one graph. Stops with "k must be even and < n".
+CsrGraph watts_strogatz(std::size_t n, std::size_t k, double beta, std::uint64_t seed);
+
+// Preferential attachment: a clique on the first m nodes, then every new node joins
+// m distinct nodes drawn in proportion to their degree. Stops with
+// "need n > m >= 1". With m >= 2 the targets are taken in a keyed set's order.
+CsrGraph barabasi_albert(std::size_t n, std::size_t m, std::uint64_t seed);
 
 // One ChaCha block: `input` is the 16-word state (constants, key, counter, nonce),
 // `double_rounds` the number of column+diagonal round pairs (4 for ChaCha8).
