@@ -1,0 +1,106 @@
+#pragma once
+// The sliding-tile puzzle on a side x side board. A state lists the tiles row
+// by row, one byte each, 0 for the blank; a move slides a tile into the blank.
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+#include "quorvantile/traits.hpp"
+
+namespace quorvantile {
+
+namespace detail {
+[[noreturn]] void npuzzle_divide_by_zero();
+[[noreturn]] void npuzzle_out_of_bounds(std::size_t len, std::size_t index);
+}  // namespace detail
+
+class NPuzzle {
+ public:
+  using Node = ByteState;
+  // A tile is one byte, so a board holds at most 256 cells.
+  static constexpr std::size_t kMaxSide = 16;
+
+  // Stops for a side above 16, whose tiles could not be bytes. A side of 0 is
+  // accepted but useless: the operations that divide by it stop.
+  explicit NPuzzle(std::size_t side);
+
+  std::size_t side() const noexcept { return side_; }
+
+  // Tiles 1 .. side*side - 1, then the blank.
+  ByteState goal() const;
+
+  // Whether `start` can be slid into `goal`: the permutation taking one to the
+  // other must have the parity of the blank's distance. Both must be
+  // permutations of the same tiles.
+  bool is_solvable(const ByteState& start, const ByteState& goal) const;
+
+  // Appends the states reached by moving the blank up, down, left, right, each costing 1.0.
+  void neighbors_into(const ByteState& state, Successors<ByteState>& out) const {
+    if (side_ == 0) detail::npuzzle_divide_by_zero();
+    std::size_t blank = 0;
+    for (std::size_t i = 0; i < state.size(); ++i) {
+      if (state[i] == 0) {
+        blank = i;
+        break;
+      }
+    }
+    const std::size_t r = blank / side_;
+    const std::size_t c = blank % side_;
+    if (r > 0) push(state, blank, blank - side_, out);
+    if (r + 1 < side_) push(state, blank, blank + side_, out);
+    if (c > 0) push(state, blank, blank - 1, out);
+    if (c + 1 < side_) push(state, blank, blank + 1, out);
+  }
+
+  Successors<ByteState> neighbors(const ByteState& state) const {
+    Successors<ByteState> out;
+    out.reserve(4);
+    neighbors_into(state, out);
+    return out;
+  }
+
+ private:
+  static void push(const ByteState& state, std::size_t blank, std::size_t target, Successors<ByteState>& out) {
+    // A state shorter than side * side breaks the caller's contract; stop rather than touch memory past it.
+    if (target >= state.size()) detail::npuzzle_out_of_bounds(state.size(), target);
+    ByteState next = state;
+    std::swap(next[blank], next[target]);
+    out.emplace_back(std::move(next), 1.0);
+  }
+
+  std::size_t side_;
+};
+
+// Sum over the tiles (not the blank) of the row plus column distance to their goal cell.
+struct PuzzleManhattan {
+  std::size_t side;
+
+  double estimate(const ByteState& state, const ByteState& goal) const {
+    constexpr std::size_t kAbsent = SIZE_MAX;
+    std::array<std::size_t, 256> where;
+    where.fill(kAbsent);
+    for (std::size_t i = 0; i < goal.size(); ++i) where[goal[i]] = i;
+    std::size_t total = 0;
+    for (std::size_t p = 0; p < state.size(); ++p) {
+      const std::uint8_t t = state[p];
+      if (t == 0) continue;
+      if (side == 0) detail::npuzzle_divide_by_zero();
+      const std::size_t g = where[t] == kAbsent ? p : where[t];
+      const std::size_t pr = p / side, pc = p % side, gr = g / side, gc = g % side;
+      total += (pr > gr ? pr - gr : gr - pr) + (pc > gc ? pc - gc : gc - pc);
+    }
+    return double(total);
+  }
+};
+
+// The number of tiles (not the blank) off their goal cell.
+struct PuzzleMisplaced {
+  double estimate(const ByteState& state, const ByteState& goal) const noexcept {
+    const std::size_t n = state.size() < goal.size() ? state.size() : goal.size();
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < n; ++i) count += state[i] != 0 && state[i] != goal[i];
+    return double(count);
+  }
+};
+
+}  // namespace quorvantile

@@ -1,0 +1,75 @@
+#include "quorvantile/puzzles/npuzzle.hpp"
+
+#include <string>
+#include <vector>
+
+#include "quorvantile/stop.hpp"
+
+namespace quorvantile {
+
+namespace detail {
+void npuzzle_divide_by_zero() { stop("attempt to divide by zero"); }
+void npuzzle_out_of_bounds(std::size_t len, std::size_t index) {
+  stop("index out of bounds: the len is " + std::to_string(len) + " but the index is " + std::to_string(index));
+}
+}  // namespace detail
+
+NPuzzle::NPuzzle(std::size_t side) : side_(side) {
+  if (side > kMaxSide) {
+    stop("N-puzzle side must be at most 16, got " + std::to_string(side));
+  }
+}
+
+ByteState NPuzzle::goal() const {
+  const std::size_t n = side_ * side_;
+  if (n == 0) return ByteState{0};
+  ByteState g(n);
+  for (std::size_t i = 0; i + 1 < n; ++i) g[i] = std::uint8_t(i + 1);
+  g[n - 1] = 0;
+  return g;
+}
+
+bool NPuzzle::is_solvable(const ByteState& start, const ByteState& goal) const {
+  if (start.size() != goal.size()) return false;
+  const std::size_t len = start.size();
+
+  // Goal position of every tile value, then of the tile standing at each start position.
+  constexpr std::size_t kAbsent = SIZE_MAX;
+  std::array<std::size_t, 256> where;
+  where.fill(kAbsent);
+  for (std::size_t i = 0; i < len; ++i) where[goal[i]] = i;
+  std::vector<std::size_t> perm(len);
+  for (std::size_t i = 0; i < len; ++i) {
+    perm[i] = where[start[i]];
+    // Tiles missing from the goal would send the cycle walk outside the board.
+    if (perm[i] == kAbsent) stop("N-puzzle start and goal must hold the same tiles");
+  }
+
+  // Transpositions = length - number of cycles.
+  std::vector<bool> seen(len, false);
+  std::size_t transpositions = 0;
+  for (std::size_t i = 0; i < len; ++i) {
+    if (seen[i]) continue;
+    std::size_t walked = 0;
+    for (std::size_t j = i; !seen[j]; j = perm[j]) {
+      seen[j] = true;
+      ++walked;
+    }
+    transpositions += walked - 1;
+  }
+
+  auto first_blank = [](const ByteState& s) {
+    for (std::size_t i = 0; i < s.size(); ++i) {
+      if (s[i] == 0) return i;
+    }
+    return std::size_t{0};
+  };
+  if (side_ == 0) detail::npuzzle_divide_by_zero();
+  const std::size_t a = first_blank(start);
+  const std::size_t b = first_blank(goal);
+  const std::size_t ar = a / side_, ac = a % side_, br = b / side_, bc = b % side_;
+  const std::size_t blank_distance = (ar > br ? ar - br : br - ar) + (ac > bc ? ac - bc : bc - ac);
+  return transpositions % 2 == blank_distance % 2;
+}
+
+}  // namespace quorvantile
