@@ -1,0 +1,114 @@
+#include "binding/args.hpp"
+
+#include <cstring>
+#include <vector>
+#include <string>
+
+namespace quorvantile::py {
+
+namespace {
+
+std::string full_name(const Signature& sig) { return std::string(sig.name) + "()"; }
+
+PyError too_many_positional(const Signature& sig, std::size_t given) {
+  const std::size_t max = sig.params.size();
+  const char* verb = given == 1 ? "was" : "were";
+  std::string msg = full_name(sig) + " takes ";
+  if (sig.required != max) msg += "from " + std::to_string(sig.required) + " to ";
+  msg += std::to_string(max) + " positional arguments but " + std::to_string(given) + " " + verb + " given";
+  return PyError::type_error(std::move(msg));
+}
+
+PyError missing_required(const Signature& sig, const std::array<PyObject*, kMaxParams>& slots) {
+  std::vector<const char*> missing;
+  for (std::size_t i = 0; i < sig.required; ++i) {
+    if (slots[i] == nullptr) missing.push_back(sig.params.begin()[i]);
+  }
+  std::string msg = full_name(sig) + " missing " + std::to_string(missing.size()) + " required positional argument";
+  if (missing.size() != 1) msg += "s";
+  msg += ": ";
+  for (std::size_t i = 0; i < missing.size(); ++i) {
+    if (i != 0) {
+      if (missing.size() > 2) msg += ",";
+      msg += i + 1 == missing.size() ? " and " : " ";
+    }
+    msg += "'";
+    msg += missing[i];
+    msg += "'";
+  }
+  return PyError::type_error(std::move(msg));
+}
+
+// The keyword's text, or nothing when it is not a str with a UTF-8 form.
+bool keyword_text(PyObject* key, std::string& out) {
+  if (!PyUnicode_Check(key)) return false;
+  PyObject* bytes = PyUnicode_AsUTF8String(key);
+  if (bytes == nullptr) {
+    PyErr_Clear();
+    return false;
+  }
+  Ref owned = Ref::steal(bytes);
+  char* data = nullptr;
+  Py_ssize_t size = 0;
+  if (PyBytes_AsStringAndSize(owned.get(), &data, &size) != 0) {
+    PyErr_Clear();
+    return false;
+  }
+  out.assign(data, std::size_t(size));
+  return true;
+}
+
+}  // namespace
+
+void rethrow_for_argument(const PyError& error, const char* param) {
+  if (!error.is_exactly(PyExc_TypeError)) throw error;
+  Ref original = error.instance();
+  std::string msg = std::string("argument '") + param + "': " + str_of(original.get());
+  Ref text = check(PyUnicode_FromStringAndSize(msg.data(), Py_ssize_t(msg.size())));
+  Ref renamed = check(PyObject_CallFunctionObjArgs(PyExc_TypeError, text.get(), nullptr));
+  PyObject* cause = PyException_GetCause(original.get());  // new reference or null
+  if (cause != nullptr) PyException_SetCause(renamed.get(), cause);  // steals
+  PyErr_SetObject(PyExc_TypeError, renamed.get());
+  throw_pending();
+}
+
+Args::Args(const Signature& sig, PyObject* args, PyObject* kwargs) : sig_(sig) {
+  const std::size_t nparams = sig.params.size();
+  const std::size_t given = args ? std::size_t(PyTuple_Size(args)) : 0;
+  if (given > nparams) throw too_many_positional(sig, given);
+  for (std::size_t i = 0; i < given; ++i) slots_[i] = PyTuple_GetItem(args, Py_ssize_t(i));
+
+  if (kwargs != nullptr) {
+    PyObject *key = nullptr, *value = nullptr;
+    Py_ssize_t pos = 0;
+    while (PyDict_Next(kwargs, &pos, &key, &value)) {
+      std::string text;
+      bool placed = false;
+      if (keyword_text(key, text)) {
+        for (std::size_t i = 0; i < nparams; ++i) {
+          if (text == sig.params.begin()[i]) {
+            if (slots_[i] != nullptr) {
+              throw PyError::type_error(full_name(sig) + " got multiple values for argument '" + text + "'");
+            }
+            slots_[i] = value;
+            placed = true;
+            break;
+          }
+        }
+      }
+      if (!placed) {
+        Ref msg = check(PyUnicode_FromFormat("%s got an unexpected keyword argument '%S'", full_name(sig).c_str(), key));
+        PyErr_SetObject(PyExc_TypeError, msg.get());
+        throw_pending();
+      }
+    }
+  }
+
+  if (given < sig.required) {
+    for (std::size_t i = 0; i < sig.required; ++i) {
+      if (slots_[i] == nullptr) throw missing_required(sig, slots_);
+    }
+  }
+}
+
+}  // namespace quorvantile::py

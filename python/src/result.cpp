@@ -1,0 +1,192 @@
+#include "result.hpp"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+
+#include "functions.hpp"
+
+namespace quorvantile::py {
+
+PyObject* search_result_type = nullptr;
+
+namespace detail {
+
+Ref new_list(std::size_t n) { return check(PyList_New(Py_ssize_t(n))); }
+
+void list_set(PyObject* list, std::size_t i, Ref item) {
+  check_status(PyList_SetItem(list, Py_ssize_t(i), item.release()));
+}
+
+Ref tuple2(Ref a, Ref b) {
+  Ref t = check(PyTuple_New(2));
+  PyTuple_SetItem(t.get(), 0, a.release());
+  PyTuple_SetItem(t.get(), 1, b.release());
+  return t;
+}
+
+Ref tuple3(Ref a, Ref b, Ref c) {
+  Ref t = check(PyTuple_New(3));
+  PyTuple_SetItem(t.get(), 0, a.release());
+  PyTuple_SetItem(t.get(), 1, b.release());
+  PyTuple_SetItem(t.get(), 2, c.release());
+  return t;
+}
+
+Ref py_float(double v) { return check(PyFloat_FromDouble(v)); }
+Ref py_size(std::size_t v) { return check(PyLong_FromSize_t(v)); }
+Ref none() { return Ref::borrow(Py_None); }
+
+Ref wrap_result(PySearchResult&& record) { return new_instance(search_result_type, std::move(record)); }
+
+}  // namespace detail
+
+namespace {
+Ref int_tuple_from_bytes(const std::uint8_t* data, std::size_t n) {
+  Ref t = check(PyTuple_New(Py_ssize_t(n)));
+  for (std::size_t i = 0; i < n; ++i) {
+    PyObject* v = PyLong_FromLong(long(data[i]));
+    if (v == nullptr) throw_pending();
+    PyTuple_SetItem(t.get(), Py_ssize_t(i), v);
+  }
+  return t;
+}
+}  // namespace
+
+Ref into_py_node(const Cell& cell) {
+  Ref row = check(PyLong_FromLong(cell.row));
+  Ref col = check(PyLong_FromLong(cell.col));
+  return detail::tuple2(std::move(row), std::move(col));
+}
+
+Ref into_py_node(NodeId id) { return check(PyLong_FromSize_t(id)); }
+
+Ref into_py_node(const ByteState& state) { return int_tuple_from_bytes(state.data(), state.size()); }
+
+Ref into_py_node(const std::string& word) {
+  return check(PyUnicode_DecodeUTF8(word.data(), Py_ssize_t(word.size()), "strict"));
+}
+
+Ref into_py_node(const ImplicitState& state) {
+  if (state.size() == 1) return check(PyLong_FromLongLong(state[0]));
+  Ref t = check(PyTuple_New(Py_ssize_t(state.size())));
+  for (std::size_t i = 0; i < state.size(); ++i) {
+    PyObject* v = PyLong_FromLongLong(state[i]);
+    if (v == nullptr) throw_pending();
+    PyTuple_SetItem(t.get(), Py_ssize_t(i), v);
+  }
+  return t;
+}
+
+std::string format_cost(double cost) {
+  if (std::isnan(cost)) return "NaN";
+  if (std::isinf(cost)) return cost > 0 ? "inf" : "-inf";
+  // Shortest digits that read back as the same double, never an exponent; an
+  // integral value has no fractional part. 330 characters cover every finite double.
+  char buf[400];
+  auto res = std::to_chars(buf, buf + sizeof buf, cost, std::chars_format::fixed);
+  return std::string(buf, res.ptr);
+}
+
+std::string search_result_repr(const PySearchResult& r) {
+  char elapsed[400];
+  auto res = std::to_chars(elapsed, elapsed + sizeof elapsed, r.elapsed, std::chars_format::fixed, 6);
+  std::string out = "SearchResult(found=";
+  out += r.found ? "True" : "False";
+  out += ", cost=";
+  out += r.found ? format_cost(r.cost) : "inf";
+  out += ", expanded=" + std::to_string(r.nodes_expanded);
+  out += ", frontier=" + std::to_string(r.max_frontier_size);
+  out += ", elapsed=";
+  out.append(elapsed, res.ptr);
+  out += ", stop=";
+  out += r.stop_reason;
+  out += ")";
+  return out;
+}
+
+namespace {
+
+const PySearchResult& record(PyObject* self) { return value_of<PySearchResult>(self); }
+
+Ref list_or_none(const Ref& list) { return list ? list.clone() : Ref::borrow(Py_None); }
+
+template <Ref (*Read)(const PySearchResult&)>
+PyObject* getter(PyObject* self, void*) noexcept {
+  return guarded([&] { return Read(record(self)); });
+}
+
+Ref get_path(const PySearchResult& r) { return list_or_none(r.path); }
+Ref get_cost(const PySearchResult& r) { return detail::py_float(r.cost); }
+Ref get_found(const PySearchResult& r) { return Ref::borrow(r.found ? Py_True : Py_False); }
+Ref get_nodes_expanded(const PySearchResult& r) { return detail::py_size(r.nodes_expanded); }
+Ref get_nodes_generated(const PySearchResult& r) { return detail::py_size(r.nodes_generated); }
+Ref get_nodes_reopened(const PySearchResult& r) { return detail::py_size(r.nodes_reopened); }
+Ref get_max_frontier_size(const PySearchResult& r) { return detail::py_size(r.max_frontier_size); }
+Ref get_elapsed(const PySearchResult& r) { return detail::py_float(r.elapsed); }
+Ref get_stop_reason(const PySearchResult& r) { return check(PyUnicode_FromString(r.stop_reason)); }
+Ref get_trace(const PySearchResult& r) { return list_or_none(r.trace); }
+Ref get_tree(const PySearchResult& r) { return list_or_none(r.tree); }
+
+PyObject* repr(PyObject* self) noexcept {
+  return guarded([&] {
+    std::string text = search_result_repr(record(self));
+    return check(PyUnicode_FromStringAndSize(text.data(), Py_ssize_t(text.size())));
+  });
+}
+
+#define QV_GETTER(name) {#name, &getter<&get_##name>, nullptr, "", nullptr}
+PyGetSetDef g_getset[] = {
+    QV_GETTER(path),
+    QV_GETTER(cost),
+    QV_GETTER(found),
+    QV_GETTER(nodes_expanded),
+    QV_GETTER(nodes_generated),
+    QV_GETTER(nodes_reopened),
+    QV_GETTER(max_frontier_size),
+    QV_GETTER(elapsed),
+    QV_GETTER(stop_reason),
+    QV_GETTER(trace),
+    QV_GETTER(tree),
+    {nullptr, nullptr, nullptr, nullptr, nullptr},
+};
+#undef QV_GETTER
+
+constexpr const char kDoc[] =
+    "The outcome of a search.\n"
+    "\n"
+    "Attributes:\n"
+    "    path (list | None): nodes from start to goal, or ``None`` if unreachable.\n"
+    "        Grid nodes are ``(row, col)`` tuples; graph nodes are ints; implicit\n"
+    "        nodes are ints or tuples (as your successor function returns them).\n"
+    "    cost (float): total cost of ``path`` (``inf`` if none).\n"
+    "    found (bool): whether a path was found.\n"
+    "    nodes_expanded (int): nodes taken off the frontier and expanded. A node\n"
+    "        re-expanded after being reopened counts again.\n"
+    "    nodes_generated (int): nodes ever pushed onto the frontier.\n"
+    "    nodes_reopened (int): how many times a closed node was reopened because a\n"
+    "        cheaper path to it turned up. Always ``0`` unless ``reopen=True``; a\n"
+    "        non-zero count is the signature of an inconsistent heuristic.\n"
+    "    max_frontier_size (int): peak frontier size (a memory proxy).\n"
+    "    elapsed (float): seconds the search itself took (excluding building the\n"
+    "        graph and converting the result). The companion to\n"
+    "        ``nodes_expanded``, which is machine-independent.\n"
+    "    stop_reason (str): ``\"goal\"``, ``\"exhausted\"`` or ``\"node_limit\"``.\n"
+    "    trace (list): per-expansion ``(node, g, frontier_size)`` tuples; empty if\n"
+    "        ``record=False``. Replaying ``node`` reproduces the search order\n"
+    "        (this drives the visualization in Phase 4). ``g`` is the cost from the\n"
+    "        start when the node was expanded, or ``None`` where that is not a\n"
+    "        meaningful question \u2014 ``bidirectional`` expands half of its nodes in a\n"
+    "        frontier growing backwards from the goal.\n"
+    "    tree (list): edges ``(parent, child)`` of the search tree (each node's\n"
+    "        best-known parent); empty if ``record=False``. Drives\n"
+    "        ``viz.plot_search_tree``. Empty for the iterative-deepening and\n"
+    "        bidirectional algorithms.";
+
+}  // namespace
+
+Ref make_search_result_class() {
+  return make_class<PySearchResult>(ClassSpec{"SearchResult", kDoc, g_getset, nullptr, &repr});
+}
+
+}  // namespace quorvantile::py

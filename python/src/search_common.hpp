@@ -1,0 +1,36 @@
+#pragma once
+// Pieces shared by the module functions: the resolved heuristic argument, the
+// edge-list checks, and reading the tuning arguments into RunOptions.
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "binding/binding.hpp"
+#include "dispatch.hpp"
+#include "quorvantile/graph/csr.hpp"
+
+namespace quorvantile::py {
+
+// The heuristic argument: a name of a built-in heuristic, or a callable.
+struct HeuristicChoice {
+  std::optional<std::string> name;  // set for a name
+  PyObject* callable = nullptr;     // borrowed from the call's arguments
+};
+
+// None or absent: the default name; a str: that name; a callable: itself.
+HeuristicChoice resolve_heuristic(PyObject* heuristic, const char* default_name);
+
+// The edge-list parameter converted into core edges.
+std::vector<Edge> to_edges(PyObject* obj);
+
+// ValueError at the first edge with an endpoint not below num_nodes.
+void check_edges(std::uint64_t num_nodes, const std::vector<Edge>& edges);
+
+// `beam_width` None (or absent) keeps every candidate.
+inline std::size_t beam_width_or_all(std::optional<std::uint64_t> width) {
+  return width.value_or(std::numeric_limits<std::size_t>::max());
+}
+
+}  // namespace quorvantile::py
