@@ -15,6 +15,7 @@ inline bool improves(const std::vector<double>& dist, const Edge& e) {
   return std::isfinite(dist[e.u]) && dist[e.v] > dist[e.u] + e.w;
 }
 
+
 }  // namespace
 
 ShortestPaths bellman_ford(const CsrGraph& graph, NodeId source) {
@@ -98,25 +99,13 @@ AllPairs floyd_warshall(const CsrGraph& graph) {
       double* row_i = dist + i * n;
       NodeId* hops_i = next + i * n;
       const NodeId hop = hops_i[k];
-      if (i == k) {
-        for (std::size_t j = 0; j < n; ++j) {
-          const double c = row_i[j] + d;
-          if (row_i[j] > c) {
-            row_i[j] = c;
-            hops_i[j] = hop;
-          }
-        }
-      } else {
-        // Distinct rows, so the loop may be vectorised.
-        const double* __restrict rk = row_k;
-        double* __restrict ri = row_i;
-        NodeId* __restrict hi = hops_i;
-        for (std::size_t j = 0; j < n; ++j) {
-          const double c = rk[j] + d;
-          if (ri[j] > c) {
-            ri[j] = c;
-            hi[j] = hop;
-          }
+      // Row k is read with its current values; for i == k it is the row being
+      // written, entry by entry, which is what the in-place update means.
+      for (std::size_t j = 0; j < n; ++j) {
+        const double c = row_k[j] + d;
+        if (row_i[j] > c) {
+          row_i[j] = c;
+          hops_i[j] = hop;
         }
       }
     }
