@@ -1,7 +1,14 @@
-// OWNER: "generators". This file is a placeholder written so that the module
-// builds with its full function table; from now on it belongs to "generators",
-// who replaces its contents (keep the declarations of shortest_paths_py.hpp).
+// bellman_ford / floyd_warshall and their result classes ShortestPaths, AllPairs.
 #include "shortest_paths_py.hpp"
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "quorvantile/shortest_paths.hpp"
+#include "result.hpp"
+#include "search_common.hpp"
 
 namespace quorvantile::py {
 
@@ -9,21 +16,228 @@ PyObject* shortest_paths_type = nullptr;
 PyObject* all_pairs_type = nullptr;
 
 namespace {
-struct Placeholder {};
-}  // namespace
 
-Ref bellman_ford_py(PyObject*, PyObject*, PyObject*) {
-  throw PyError::lazy(PyExc_NotImplementedError, "bellman_ford is not available yet");
+// The records behind the two classes: each owns the core result it wraps and is
+// never changed after the function returns it.
+struct PyShortestPaths {
+  ShortestPaths record;
+};
+struct PyAllPairs {
+  AllPairs record;
+};
+
+const char* lower_bool(bool b) { return b ? "true" : "false"; }
+
+Ref py_bool(bool b) { return Ref::borrow(b ? Py_True : Py_False); }
+
+Ref py_text(const std::string& s) { return check(PyUnicode_FromStringAndSize(s.data(), Py_ssize_t(s.size()))); }
+
+Ref float_list(const double* values, std::size_t n) {
+  Ref list = detail::new_list(n);
+  for (std::size_t i = 0; i < n; ++i) detail::list_set(list.get(), i, detail::py_float(values[i]));
+  return list;
 }
 
-Ref floyd_warshall_py(PyObject*, PyObject*, PyObject*) {
-  throw PyError::lazy(PyExc_NotImplementedError, "floyd_warshall is not available yet");
+Ref path_or_none(const std::optional<std::vector<NodeId>>& path) {
+  if (!path) return detail::none();
+  Ref list = detail::new_list(path->size());
+  for (std::size_t i = 0; i < path->size(); ++i) detail::list_set(list.get(), i, detail::py_size((*path)[i]));
+  return list;
+}
+
+// ---- ShortestPaths ------------------------------------------------------------
+
+const ShortestPaths& sp(PyObject* self) { return value_of<PyShortestPaths>(self).record; }
+
+template <Ref (*Read)(const ShortestPaths&)>
+PyObject* sp_getter(PyObject* self, void*) noexcept {
+  return guarded([&] { return Read(sp(self)); });
+}
+
+Ref sp_source(const ShortestPaths& r) { return detail::py_size(r.source); }
+// dist and pred are built afresh on every read, so a caller's changes stay its own.
+Ref sp_dist(const ShortestPaths& r) { return float_list(r.dist.data(), r.dist.size()); }
+Ref sp_pred(const ShortestPaths& r) {
+  Ref list = detail::new_list(r.pred.size());
+  for (std::size_t i = 0; i < r.pred.size(); ++i) {
+    detail::list_set(list.get(), i, r.pred[i] ? detail::py_size(*r.pred[i]) : detail::none());
+  }
+  return list;
+}
+Ref sp_negative_cycle(const ShortestPaths& r) { return py_bool(r.negative_cycle); }
+
+Ref sp_path_to(PyObject* self, PyObject* args, PyObject* kwargs) {
+  static const Signature sig{"ShortestPaths.path_to", {"target"}, 1};
+  Args a(sig, args, kwargs);
+  const std::uint64_t target = a.get(0, to_count);
+  return path_or_none(sp(self).path_to(target));
+}
+
+PyObject* sp_repr(PyObject* self) noexcept {
+  return guarded([&] {
+    const ShortestPaths& r = sp(self);
+    return py_text("ShortestPaths(source=" + std::to_string(r.source) + ", nodes=" + std::to_string(r.dist.size()) +
+                   ", negative_cycle=" + lower_bool(r.negative_cycle) + ")");
+  });
+}
+
+PyGetSetDef g_sp_getset[] = {
+    {"source", &sp_getter<&sp_source>, nullptr, "", nullptr},
+    {"dist", &sp_getter<&sp_dist>, nullptr, "", nullptr},
+    {"pred", &sp_getter<&sp_pred>, nullptr, "", nullptr},
+    {"negative_cycle", &sp_getter<&sp_negative_cycle>, nullptr, "", nullptr},
+    {nullptr, nullptr, nullptr, nullptr, nullptr},
+};
+
+PyMethodDef g_sp_methods[] = {
+    {"path_to", method<sp_path_to>(), METH_VARARGS | METH_KEYWORDS,
+     "path_to($self, target)\n"
+     "--\n"
+     "\n"
+     "Rebuild the ``source -> target`` shortest path (inclusive), or ``None``\n"
+     "if ``target`` is unreachable."},
+    {nullptr, nullptr, 0, nullptr},
+};
+
+constexpr const char kShortestPathsDoc[] =
+    "Single-source shortest paths from [`bellman_ford_py`]. Thin wrapper over the\n"
+    "core `ShortestPaths`.\n"
+    "\n"
+    "Attributes:\n"
+    "    source (int): the node distances are measured from.\n"
+    "    dist (list[float]): ``dist[v]`` is the cost of the cheapest\n"
+    "        ``source -> v`` path (``inf`` if unreachable).\n"
+    "    pred (list[int | None]): predecessor of each node on a shortest path\n"
+    "        (``None`` for the source and unreachable nodes).\n"
+    "    negative_cycle (bool): whether a negative-weight cycle is reachable from\n"
+    "        ``source`` (then the affected distances are not well defined).";
+
+// ---- AllPairs -------------------------------------------------------------------
+
+const AllPairs& ap(PyObject* self) { return value_of<PyAllPairs>(self).record; }
+
+template <Ref (*Read)(const AllPairs&)>
+PyObject* ap_getter(PyObject* self, void*) noexcept {
+  return guarded([&] { return Read(ap(self)); });
+}
+
+Ref ap_num_nodes(const AllPairs& r) { return detail::py_size(r.n); }
+Ref ap_negative_cycle(const AllPairs& r) { return py_bool(r.negative_cycle); }
+
+Ref ap_distance(PyObject* self, PyObject* args, PyObject* kwargs) {
+  static const Signature sig{"AllPairs.distance", {"from_", "to"}, 2};
+  Args a(sig, args, kwargs);
+  const std::uint64_t from = a.get(0, to_count);
+  const std::uint64_t to = a.get(1, to_count);
+  const AllPairs& r = ap(self);
+  const double d = from < r.n && to < r.n ? r.distance(from, to) : std::numeric_limits<double>::infinity();
+  return detail::py_float(d);
+}
+
+// Takes no argument at all (METH_NOARGS), so the interpreter rejects any.
+PyObject* ap_matrix(PyObject* self, PyObject*) noexcept {
+  return guarded([&] {
+    const AllPairs& r = ap(self);
+    Ref rows = detail::new_list(r.n);
+    for (std::size_t i = 0; i < r.n; ++i) detail::list_set(rows.get(), i, float_list(r.dist.data() + i * r.n, r.n));
+    return rows;
+  });
+}
+
+Ref ap_path(PyObject* self, PyObject* args, PyObject* kwargs) {
+  static const Signature sig{"AllPairs.path", {"from_", "to"}, 2};
+  Args a(sig, args, kwargs);
+  const std::uint64_t from = a.get(0, to_count);
+  const std::uint64_t to = a.get(1, to_count);
+  return path_or_none(ap(self).path(from, to));
+}
+
+PyObject* ap_repr(PyObject* self) noexcept {
+  return guarded([&] {
+    const AllPairs& r = ap(self);
+    return py_text("AllPairs(num_nodes=" + std::to_string(r.n) + ", negative_cycle=" + lower_bool(r.negative_cycle) +
+                   ")");
+  });
+}
+
+PyGetSetDef g_ap_getset[] = {
+    {"num_nodes", &ap_getter<&ap_num_nodes>, nullptr, "", nullptr},
+    {"negative_cycle", &ap_getter<&ap_negative_cycle>, nullptr, "", nullptr},
+    {nullptr, nullptr, nullptr, nullptr, nullptr},
+};
+
+PyMethodDef g_ap_methods[] = {
+    {"distance", method<ap_distance>(), METH_VARARGS | METH_KEYWORDS,
+     "distance($self, from_, to)\n"
+     "--\n"
+     "\n"
+     "Cost of the cheapest ``from_ -> to`` path (``inf`` if none, ``0`` if\n"
+     "``from_ == to``)."},
+    {"matrix", &ap_matrix, METH_NOARGS,
+     "matrix($self)\n"
+     "--\n"
+     "\n"
+     "The full ``n x n`` distance matrix as a list of rows."},
+    {"path", method<ap_path>(), METH_VARARGS | METH_KEYWORDS,
+     "path($self, from_, to)\n"
+     "--\n"
+     "\n"
+     "Rebuild the cheapest ``from_ -> to`` path (inclusive), or ``None`` if\n"
+     "there is none."},
+    {nullptr, nullptr, 0, nullptr},
+};
+
+constexpr const char kAllPairsDoc[] =
+    "All-pairs shortest paths from [`floyd_warshall_py`]. Thin wrapper over the\n"
+    "core `AllPairs`.\n"
+    "\n"
+    "Attributes:\n"
+    "    num_nodes (int): number of nodes ``n``.\n"
+    "    negative_cycle (bool): whether the graph has any negative-weight cycle.";
+
+}  // namespace
+
+Ref bellman_ford_py(PyObject*, PyObject* args, PyObject* kwargs) {
+  static const Signature sig{"bellman_ford", {"num_nodes", "edges", "source", "undirected"}, 3};
+  Args a(sig, args, kwargs);
+  const std::uint64_t num_nodes = a.get(0, to_count);
+  const std::vector<Edge> edges = a.get(1, to_edges);
+  const std::uint64_t source = a.get(2, to_count);
+  const bool undirected = a.get_or(3, to_flag, false);
+
+  if (source >= num_nodes) throw PyError::value_error("source must be < num_nodes");
+  check_edges(num_nodes, edges);
+  ShortestPaths record = without_lock([&] {
+    const CsrGraph graph = CsrGraph::from_edges(num_nodes, edges, undirected);
+    return bellman_ford(graph, source);
+  });
+  return new_instance(shortest_paths_type, PyShortestPaths{std::move(record)});
+}
+
+Ref floyd_warshall_py(PyObject*, PyObject* args, PyObject* kwargs) {
+  static const Signature sig{"floyd_warshall", {"num_nodes", "edges", "undirected"}, 2};
+  Args a(sig, args, kwargs);
+  const std::uint64_t num_nodes = a.get(0, to_count);
+  const std::vector<Edge> edges = a.get(1, to_edges);
+  const bool undirected = a.get_or(2, to_flag, false);
+
+  check_edges(num_nodes, edges);
+  AllPairs record = without_lock([&] {
+    // An n whose matrices cannot even be sized is refused (MemoryError) before the
+    // graph's own n-sized arrays are built.
+    check_all_pairs_size(num_nodes);
+    const CsrGraph graph = CsrGraph::from_edges(num_nodes, edges, undirected);
+    return floyd_warshall(graph);
+  });
+  return new_instance(all_pairs_type, PyAllPairs{std::move(record)});
 }
 
 Ref make_shortest_paths_class() {
-  return make_class<Placeholder>(ClassSpec{"ShortestPaths", "", nullptr, nullptr, nullptr});
+  return make_class<PyShortestPaths>(ClassSpec{"ShortestPaths", kShortestPathsDoc, g_sp_getset, g_sp_methods, &sp_repr});
 }
 
-Ref make_all_pairs_class() { return make_class<Placeholder>(ClassSpec{"AllPairs", "", nullptr, nullptr, nullptr}); }
+Ref make_all_pairs_class() {
+  return make_class<PyAllPairs>(ClassSpec{"AllPairs", kAllPairsDoc, g_ap_getset, g_ap_methods, &ap_repr});
+}
 
 }  // namespace quorvantile::py

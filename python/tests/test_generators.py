@@ -1,0 +1,137 @@
+"""The seeded graph generators and the random maze."""
+import pytest
+import quorvantile_native as q
+from conftest import panic_type
+
+
+def pairs(edges):
+    return [(u, v) for u, v, _ in edges]
+
+
+def check_shape(edges):
+    """Every edge once, as (u, v, 1.0) with u < v and int endpoints."""
+    assert all(type(e) is tuple and len(e) == 3 for e in edges)
+    assert all(type(u) is int and type(v) is int and u < v and w == 1.0 and type(w) is float for u, v, w in edges)
+    assert len(set(pairs(edges))) == len(edges)
+
+
+# ---- golden outputs: fixed by the seed for good --------------------------------
+
+@pytest.mark.parametrize("n, p, seed, expected", [
+    (5, 0.5, 0, [(0, 2), (0, 4), (3, 4)]),
+    (5, 0.5, 42, [(0, 3), (1, 2), (1, 3), (1, 4), (3, 4)]),
+    (6, 0.3, 7, [(0, 1), (0, 2), (1, 3), (2, 4), (3, 5)]),
+    (4, 1.0, 123, [(0, 1), (0, 2), (0, 3), (1, 2), (1, 3), (2, 3)]),
+    (0, 0.5, 1, []),
+    (1, 1.0, 1, []),
+    (30, 0.0, 1, []),
+])
+def test_erdos_renyi(n, p, seed, expected):
+    edges = q.gen_erdos_renyi(n, p, seed)
+    check_shape(edges)
+    assert pairs(edges) == expected
+
+
+def test_erdos_renyi_exact_list_and_keywords():
+    assert q.gen_erdos_renyi(5, 0.5, 0) == [(0, 2, 1.0), (0, 4, 1.0), (3, 4, 1.0)]
+    assert q.gen_erdos_renyi(seed=0, p=0.5, n=5) == [(0, 2, 1.0), (0, 4, 1.0), (3, 4, 1.0)]
+    # Every seed up to 2^64 - 1 is a valid seed; p may be given as an int.
+    check_shape(q.gen_erdos_renyi(10, 1, 2**64 - 1))
+    assert len(q.gen_erdos_renyi(10, 1, 2**64 - 1)) == 45
+
+
+@pytest.mark.parametrize("seed, expected", [
+    (0, [(0, 1), (0, 2), (1, 6), (2, 3), (2, 7), (3, 4), (3, 5)]),
+    (42, [(0, 1), (1, 2), (1, 3), (1, 5), (1, 7), (2, 4), (2, 6)]),
+])
+def test_barabasi_albert_one_edge_per_node(seed, expected):
+    edges = q.gen_barabasi_albert(8, 1, seed)
+    check_shape(edges)
+    assert pairs(edges) == expected
+    assert q.gen_barabasi_albert(8, 1, seed) == edges
+
+
+@pytest.mark.parametrize("n, m", [(2, 1), (40, 1), (40, 2), (50, 5), (6, 5)])
+def test_barabasi_albert_counts(n, m):
+    edges = q.gen_barabasi_albert(n, m, 3)
+    check_shape(edges)
+    assert len(edges) == m * (m - 1) // 2 + (n - m) * m
+    assert edges == sorted(edges)
+
+
+def test_watts_strogatz_ring_at_beta_zero():
+    edges = q.gen_watts_strogatz(6, 2, 0.0, 5)
+    check_shape(edges)
+    assert sorted(pairs(edges)) == [(0, 1), (0, 5), (1, 2), (2, 3), (3, 4), (4, 5)]
+    assert [u for u, _ in pairs(edges)] == sorted(u for u, _ in pairs(edges))
+    assert q.gen_watts_strogatz(5, 0, 0.7, 1) == []
+
+
+@pytest.mark.parametrize("beta", [0.2, 1.0])
+def test_watts_strogatz_rewired_keeps_count(beta):
+    edges = q.gen_watts_strogatz(30, 4, beta, 9)
+    check_shape(edges)
+    assert len(edges) == 30 * 2
+
+
+@pytest.mark.parametrize("call, message", [
+    (lambda: q.gen_watts_strogatz(5, 3, 0.1, 1), "k must be even and < n"),
+    (lambda: q.gen_watts_strogatz(4, 4, 0.1, 1), "k must be even and < n"),
+    (lambda: q.gen_watts_strogatz(0, 0, 0.1, 1), "k must be even and < n"),
+    (lambda: q.gen_barabasi_albert(3, 3, 1), "need n > m >= 1"),
+    (lambda: q.gen_barabasi_albert(3, 0, 1), "need n > m >= 1"),
+    (lambda: q.random_maze_ascii(0, 5, 0.3, 1), "grid must be non-empty"),
+    (lambda: q.random_maze_ascii(5, -2, 0.3, 1), "grid must be non-empty"),
+    (lambda: q.random_maze_ascii(65536, 32768, 0.3, 1),
+     "grid too large: 65536\u00d732768 = 2147483648 cells (max 2147483647)"),
+])
+def test_stops_surface_as_panic(call, message):
+    with pytest.raises(BaseException) as e:
+        call()
+    assert type(e.value) is panic_type()
+    assert not isinstance(e.value, Exception)
+    assert e.value.args == (message,)
+
+
+# ---- random maze ----------------------------------------------------------------
+
+@pytest.mark.parametrize("args, rows", [
+    ((6, 4, 0.3, 7), ["S##...", ".#...#", "..#...", "#.#..G"]),
+    ((5, 3, 0.4, 1), ["S.#.#", "#..#.", "...#G"]),
+    ((1, 1, 0.5, 0), ["S"]),
+    ((3, 2, 0.0, 7), ["S..", "..G"]),
+    ((3, 1, 1.0, 7), ["S#G"]),
+    ((2, 1, 1.0, 7), ["SG"]),
+])
+def test_random_maze(args, rows):
+    assert q.random_maze_ascii(*args) == "\n".join(rows)
+
+
+def test_random_maze_is_searchable_and_density_only_adds_walls():
+    low = q.random_maze_ascii(20, 10, 0.2, 99)
+    high = q.random_maze_ascii(20, 10, 0.5, 99)
+    assert all(h == "#" for lo, h in zip(low, high) if lo == "#")
+    assert low.count("#") < high.count("#")
+    # The 5 x 3 seed-1 maze cuts the goal off.
+    assert q.search_grid(q.random_maze_ascii(5, 3, 0.4, 1), "bfs").path is None
+    assert q.search_grid(q.random_maze_ascii(3, 2, 0.0, 7), "bfs").path == [(0, 0), (1, 0), (1, 1), (1, 2)]
+
+
+@pytest.mark.parametrize("call, exc, message", [
+    (lambda: q.gen_erdos_renyi(5, "0.5", 0), TypeError, "argument 'p': "),
+    (lambda: q.gen_erdos_renyi(5, 0.5, -1), OverflowError, ""),
+    (lambda: q.gen_erdos_renyi(5, 0.5, 2**64), OverflowError, ""),
+    (lambda: q.gen_erdos_renyi(5, 0.5), TypeError, "gen_erdos_renyi() missing 1 required positional argument: 'seed'"),
+    (lambda: q.gen_watts_strogatz(5, 2, 0.1, None), TypeError, "argument 'seed': "),
+    (lambda: q.gen_barabasi_albert(5.0, 1, 0), TypeError, "argument 'n': "),
+    (lambda: q.random_maze_ascii(2**31, 1, 0.1, 0), OverflowError, "out of range integral type conversion attempted"),
+    (lambda: q.random_maze_ascii(3, 3, 0.1, 0, 1), TypeError,
+     "random_maze_ascii() takes 4 positional arguments but 5 were given"),
+])
+def test_argument_errors(call, exc, message):
+    with pytest.raises(exc) as e:
+        call()
+    if message.endswith(": "):
+        assert str(e.value).startswith(message)
+    elif message:
+        assert str(e.value) == message
