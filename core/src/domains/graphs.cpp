@@ -54,17 +54,48 @@ ChaCha8Rng ChaCha8Rng::seed_from_u64(std::uint64_t seed) noexcept {
 ChaCha8Rng::ChaCha8Rng(const std::array<std::uint32_t, 8>& key) noexcept : key_(key) {}
 
 void ChaCha8Rng::refill() noexcept {
+  // The four blocks of a refill run in lockstep, one vector lane each.
+  typedef std::uint32_t Lanes __attribute__((vector_size(16)));
+  static_assert(kBufferWords == 4 * 16);
+  const auto rotl = [](Lanes v, int r) { return (v << r) | (v >> (32 - r)); };
+  Lanes in[16];
   // "expand 32-byte k"
-  std::array<std::uint32_t, 16> input{0x61707865, 0x3320646e, 0x79622d32, 0x6b206574};
-  for (int i = 0; i < 8; ++i) input[4 + i] = key_[i];
-  std::array<std::uint32_t, 16> block;
-  for (std::size_t b = 0; b < kBufferWords / 16; ++b) {
-    input[12] = std::uint32_t(block_counter_);
-    input[13] = std::uint32_t(block_counter_ >> 32);
-    chacha_block(input, 4, block);
-    for (int i = 0; i < 16; ++i) buffer_[b * 16 + i] = block[i];
-    ++block_counter_;
+  in[0] = Lanes{} + 0x61707865u;
+  in[1] = Lanes{} + 0x3320646eu;
+  in[2] = Lanes{} + 0x79622d32u;
+  in[3] = Lanes{} + 0x6b206574u;
+  for (int i = 0; i < 8; ++i) in[4 + i] = Lanes{} + key_[i];
+  for (int l = 0; l < 4; ++l) {
+    const std::uint64_t counter = block_counter_ + std::uint64_t(l);
+    in[12][l] = std::uint32_t(counter);
+    in[13][l] = std::uint32_t(counter >> 32);
   }
+  in[14] = Lanes{};
+  in[15] = Lanes{};
+
+  Lanes x[16];
+  for (int i = 0; i < 16; ++i) x[i] = in[i];
+  const auto qr = [&](int a, int b, int c, int d) {
+    x[a] += x[b]; x[d] = rotl(x[d] ^ x[a], 16);
+    x[c] += x[d]; x[b] = rotl(x[b] ^ x[c], 12);
+    x[a] += x[b]; x[d] = rotl(x[d] ^ x[a], 8);
+    x[c] += x[d]; x[b] = rotl(x[b] ^ x[c], 7);
+  };
+  for (int round = 0; round < 4; ++round) {
+    qr(0, 4, 8, 12);
+    qr(1, 5, 9, 13);
+    qr(2, 6, 10, 14);
+    qr(3, 7, 11, 15);
+    qr(0, 5, 10, 15);
+    qr(1, 6, 11, 12);
+    qr(2, 7, 8, 13);
+    qr(3, 4, 9, 14);
+  }
+  for (int i = 0; i < 16; ++i) {
+    const Lanes out = x[i] + in[i];
+    for (int l = 0; l < 4; ++l) buffer_[std::size_t(l) * 16 + std::size_t(i)] = out[l];
+  }
+  block_counter_ += 4;
   index_ = 0;
 }
 
