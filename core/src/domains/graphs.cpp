@@ -136,7 +136,10 @@ CsrGraph watts_strogatz(std::size_t n, std::size_t k, double beta, std::uint64_t
   auto rng = ChaCha8Rng::seed_from_u64(seed);
   using Pair = std::pair<NodeId, NodeId>;
   KeyedSet<Pair> pairs;
-  pairs.reserve(edge_count(n, k / 2));
+  const std::size_t lattice_edges = edge_count(n, k / 2);
+  // Beyond max_size the table would end the process instead of failing the call.
+  if (lattice_edges > pairs.max_size()) throw std::bad_alloc();
+  pairs.reserve(lattice_edges);
   for (std::size_t u = 0; u < n; ++u) {
     for (std::size_t j = 1; j <= k / 2; ++j) {
       const std::size_t t = (u + j) % n;
