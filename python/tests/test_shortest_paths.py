@@ -214,8 +214,9 @@ def test_argument_conversion_errors():
 
 
 # The shortest-path work runs without the interpreter lock: another thread gets to
-# run Python code during the call. With a huge switch interval the main thread never
-# hands the lock over on its own, so the other thread only runs if the call lets go.
+# run Python code during the call. With a switch interval far longer than the call,
+# the main thread never hands the lock over on its own, so the other thread only
+# runs if the call lets go.
 @pytest.mark.parametrize("run", [
     lambda edges: q.floyd_warshall(400, edges),
     lambda edges: q.bellman_ford(400, edges, 0),
@@ -231,7 +232,7 @@ def test_shortest_paths_release_the_lock(run):
             time.sleep(0)
 
     interval = sys.getswitchinterval()
-    sys.setswitchinterval(100.0)
+    sys.setswitchinterval(1.0)
     t = threading.Thread(target=count)
     try:
         t.start()
