@@ -2,8 +2,8 @@
 // Seeded random graphs and the random stream behind them (also used by the maze).
 //
 // The stream is ChaCha with 8 rounds keyed from a 64-bit seed. Every draw below is
-// fixed word for word, because the seed must always give the same graphs and mazes
-// that earlier releases gave for it.
+// fixed word for word: a seed names its graphs and mazes for good, so a change to
+// any draw changes what users get for the seeds they have kept.
 #include <array>
 #include <cstddef>
 #include <cstdint>
