@@ -18,11 +18,21 @@ void list_set(PyObject* list, std::size_t i, Ref item) {
   check_status(PyList_SetItem(list, Py_ssize_t(i), item.release()));
 }
 
+// Every tuple the module builds holds only ints, floats, None, str or such
+// tuples, none of which can form a reference cycle. The interpreter would stop
+// tracking them at its next collection anyway; doing it at once keeps the
+// collector from walking a long trace over and over while it is being built,
+// which made converting it grow faster than linearly.
+Ref atomic(Ref tuple) {
+  PyObject_GC_UnTrack(tuple.get());
+  return tuple;
+}
+
 Ref tuple2(Ref a, Ref b) {
   Ref t = check(PyTuple_New(2));
   PyTuple_SetItem(t.get(), 0, a.release());
   PyTuple_SetItem(t.get(), 1, b.release());
-  return t;
+  return atomic(std::move(t));
 }
 
 Ref tuple3(Ref a, Ref b, Ref c) {
@@ -30,7 +40,7 @@ Ref tuple3(Ref a, Ref b, Ref c) {
   PyTuple_SetItem(t.get(), 0, a.release());
   PyTuple_SetItem(t.get(), 1, b.release());
   PyTuple_SetItem(t.get(), 2, c.release());
-  return t;
+  return atomic(std::move(t));
 }
 
 Ref py_float(double v) { return check(PyFloat_FromDouble(v)); }
@@ -49,7 +59,7 @@ Ref int_tuple_from_bytes(const std::uint8_t* data, std::size_t n) {
     if (v == nullptr) throw_pending();
     PyTuple_SetItem(t.get(), Py_ssize_t(i), v);
   }
-  return t;
+  return detail::atomic(std::move(t));
 }
 }  // namespace
 
@@ -75,7 +85,7 @@ Ref into_py_node(const ImplicitState& state) {
     if (v == nullptr) throw_pending();
     PyTuple_SetItem(t.get(), Py_ssize_t(i), v);
   }
-  return t;
+  return detail::atomic(std::move(t));
 }
 
 std::string format_cost(double cost) {

@@ -57,6 +57,7 @@ std::string format_cost(double cost);
 namespace detail {
 Ref new_list(std::size_t n);
 void list_set(PyObject* list, std::size_t i, Ref item);  // steals item
+Ref atomic(Ref tuple);  // a tuple of atomic items, not tracked by the collector
 Ref tuple2(Ref a, Ref b);
 Ref tuple3(Ref a, Ref b, Ref c);
 Ref py_float(double v);

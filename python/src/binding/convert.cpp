@@ -5,7 +5,12 @@
 namespace quorvantile::py {
 
 PyError wrong_type(PyObject* obj, const char* target) {
-  return PyError::type_error("'" + type_qualname(obj) + "' object cannot be converted to '" + target + "'");
+  std::string message = "'";
+  message += type_qualname(obj);
+  message += "' object cannot be converted to '";
+  message += target;
+  message += "'";
+  return PyError::type_error(std::move(message));
 }
 
 std::string to_text(PyObject* obj) {
