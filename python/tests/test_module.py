@@ -103,3 +103,24 @@ def test_the_module_still_works_after_a_panic():
     with pytest.raises(BaseException):
         q.search_hanoi(3, pegs=17)
     assert q.search_hanoi(2).cost == 3.0
+
+
+def test_a_second_interpreter_cannot_import_the_module():
+    import subprocess
+
+    code = """
+import quorvantile_native
+import _xxsubinterpreters as interpreters
+try:
+    iid = interpreters.create(isolated=False)
+except TypeError:
+    iid = interpreters.create()
+try:
+    interpreters.run_string(iid, "import quorvantile_native")
+except Exception as e:
+    print(e)
+"""
+    pytest.importorskip("_xxsubinterpreters")
+    out = subprocess.run([sys.executable, "-c", code], capture_output=True, text=True, check=True,
+                         env={"PYTHONPATH": ":".join(sys.path)}).stdout
+    assert "ImportError" in out and "PyO3 modules do not yet support subinterpreters, see " in out

@@ -156,11 +156,15 @@ def test_graph_search():
     assert math.isnan(q.search_graph(2, [(0, 1, math.nan)], 0, 1).cost)
 
 
-def test_graph_node_counts_that_cannot_be_held():
+@pytest.mark.parametrize("call", [
+    lambda: q.search_graph(2**64 - 1, [], 0, 1),  # one offset per node plus one would wrap
+    lambda: q.search_graph(2**62, [(0, 1, 1.0)], 0, 1),
+    lambda: q.search_hanoi(2**64 - 1),
+    lambda: q.search_hanoi(2**62),
+])
+def test_sizes_that_cannot_be_held_raise_memory_error(call):
     with pytest.raises(MemoryError):
-        q.search_graph(2**64 - 1, [], 0, 1)
-    with pytest.raises(MemoryError):
-        q.search_graph(2**62, [(0, 1, 1.0)], 0, 1)
+        call()
 
 
 def test_puzzles():
