@@ -19,10 +19,10 @@ PyError too_many_positional(const Signature& sig, std::size_t given) {
   return PyError::type_error(std::move(msg));
 }
 
-PyError missing_required(const Signature& sig, const std::array<PyObject*, kMaxParams>& slots) {
+PyError missing_required(const Signature& sig, const std::array<Ref, kMaxParams>& slots) {
   std::vector<const char*> missing;
   for (std::size_t i = 0; i < sig.required; ++i) {
-    if (slots[i] == nullptr) missing.push_back(sig.params.begin()[i]);
+    if (!slots[i]) missing.push_back(sig.params.begin()[i]);
   }
   std::string msg = full_name(sig) + " missing " + std::to_string(missing.size()) + " required positional argument";
   if (missing.size() != 1) msg += "s";
@@ -76,7 +76,7 @@ Args::Args(const Signature& sig, PyObject* args, PyObject* kwargs) : sig_(sig) {
   const std::size_t nparams = sig.params.size();
   const std::size_t given = args ? std::size_t(PyTuple_Size(args)) : 0;
   if (given > nparams) throw too_many_positional(sig, given);
-  for (std::size_t i = 0; i < given; ++i) slots_[i] = PyTuple_GetItem(args, Py_ssize_t(i));
+  for (std::size_t i = 0; i < given; ++i) slots_[i] = Ref::borrow(PyTuple_GetItem(args, Py_ssize_t(i)));
 
   if (kwargs != nullptr) {
     PyObject *key = nullptr, *value = nullptr;
@@ -87,10 +87,10 @@ Args::Args(const Signature& sig, PyObject* args, PyObject* kwargs) : sig_(sig) {
       if (keyword_text(key, text)) {
         for (std::size_t i = 0; i < nparams; ++i) {
           if (text == sig.params.begin()[i]) {
-            if (slots_[i] != nullptr) {
+            if (slots_[i]) {
               throw PyError::type_error(full_name(sig) + " got multiple values for argument '" + text + "'");
             }
-            slots_[i] = value;
+            slots_[i] = Ref::borrow(value);
             placed = true;
             break;
           }
@@ -106,7 +106,7 @@ Args::Args(const Signature& sig, PyObject* args, PyObject* kwargs) : sig_(sig) {
 
   if (given < sig.required) {
     for (std::size_t i = 0; i < sig.required; ++i) {
-      if (slots_[i] == nullptr) throw missing_required(sig, slots_);
+      if (!slots_[i]) throw missing_required(sig, slots_);
     }
   }
 }

@@ -31,15 +31,16 @@ class Args {
  public:
   Args(const Signature& sig, PyObject* args, PyObject* kwargs);
 
-  // The object bound to parameter i (borrowed), or null when not given.
-  PyObject* operator[](std::size_t i) const noexcept { return slots_[i]; }
+  // The object bound to parameter i (borrowed from the Args, which keeps it
+  // alive for the whole call), or null when not given.
+  PyObject* operator[](std::size_t i) const noexcept { return slots_[i].get(); }
   const char* name(std::size_t i) const noexcept { return sig_.params.begin()[i]; }
 
   // Converts required parameter i.
   template <class Convert>
   auto get(std::size_t i, Convert&& convert) const {
     try {
-      return convert(slots_[i]);
+      return convert(slots_[i].get());
     } catch (const PyError& e) {
       rethrow_for_argument(e, name(i));
     }
@@ -47,13 +48,15 @@ class Args {
   // Converts parameter i, or returns `fallback` when it was not given.
   template <class Convert, class T>
   auto get_or(std::size_t i, Convert&& convert, T&& fallback) const -> decltype(convert(std::declval<PyObject*>())) {
-    if (slots_[i] == nullptr) return std::forward<T>(fallback);
+    if (!slots_[i]) return std::forward<T>(fallback);
     return get(i, std::forward<Convert>(convert));
   }
 
  private:
   const Signature& sig_;
-  std::array<PyObject*, kMaxParams> slots_{};
+  // Owned, so that nothing a callback does to the caller's containers can free
+  // an argument while the search still uses it.
+  std::array<Ref, kMaxParams> slots_{};
 };
 
 }  // namespace quorvantile::py
