@@ -4,6 +4,7 @@ Plain Python (no pytest), so that it runs under every interpreter the stable-ABI
 binary must serve:  PYTHONPATH=<build>/python <python> python/tests/smoke.py
 """
 import math
+import os
 import sys
 
 import quorvantile_native as q
@@ -46,10 +47,20 @@ def main():
         check("constructor refusal", str(e) == "No constructor defined for SearchResult")
     else:
         check("constructor refusal", False)
+    # The internal-failure exception is a BaseException; its diagnostic goes to
+    # fd 2, silenced here to keep the log readable.
+    saved = os.dup(2)
+    null = os.open(os.devnull, os.O_WRONLY)
+    os.dup2(null, 2)
     try:
         q.search_hanoi(3, pegs=17)
-    except BaseException as e:  # the internal-failure exception is a BaseException
-        check("panic", type(e).__name__ == "PanicException" and not isinstance(e, Exception))
+    except BaseException as e:
+        panic = e
+    finally:
+        os.dup2(saved, 2)
+        os.close(saved)
+        os.close(null)
+    check("panic", type(panic).__name__ == "PanicException" and not isinstance(panic, Exception))
     print(f"smoke ok: Python {sys.version.split()[0]}")
 
 
