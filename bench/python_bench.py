@@ -25,8 +25,9 @@ def best_of(fn, repeat=5):
     times = []
     for _ in range(repeat):
         t = time.perf_counter()
-        fn()
+        result = fn()
         times.append(time.perf_counter() - t)
+        del result  # freeing a large result is not part of the call
     return min(times), statistics.median(times)
 
 
