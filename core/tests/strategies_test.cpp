@@ -544,9 +544,10 @@ TEST(CandidateSort, StaysInBoundsForAnyComparator) {
 // ---- bidirectional search --------------------------------------------------------
 
 TEST(Bidirectional, TheGoalAmongTheStartsSuccessors) {
-  AdjacencyGraph g(3, {{0, 0, 1.0}, {0, 2, 4.0}, {0, 1, 1.0}, {0, 2, 3.0}});
+  AdjacencyGraph g(5, {{0, 0, 1.0}, {0, 2, 4.0}, {0, 1, 1.0}, {0, 3, 1.0}, {0, 2, 3.0}, {0, 4, 1.0}});
   auto r = bidirectional(g, 0, 2, true);
-  EXPECT_EQ(summary(r), found({0, 2}, 3.0, 1, 4, 2));
+  // The layer that meets is not counted in the largest frontier, though it holds 3 new nodes.
+  EXPECT_EQ(summary(r), found({0, 2}, 3.0, 1, 6, 2));
   EXPECT_EQ(steps(r), (std::vector<Step>{{0, std::nullopt, 0}}));
 }
 
