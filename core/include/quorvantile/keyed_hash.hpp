@@ -10,7 +10,6 @@
 //
 //   KeyedSet<std::pair<std::size_t, std::size_t>> pairs;   // fresh keys
 //   KeyedSet<std::size_t> ids;                               // the next keys
-#include <absl/container/flat_hash_set.h>
 
 #include <concepts>
 #include <cstddef>
@@ -20,6 +19,8 @@
 #include <string_view>
 #include <type_traits>
 #include <utility>
+
+#include "quorvantile/flat_table.hpp"
 
 namespace quorvantile {
 
@@ -177,6 +178,6 @@ class KeyedHash {
 
 // A hash set keyed with the thread's next keys when constructed.
 template <class T>
-using KeyedSet = absl::flat_hash_set<T, KeyedHash<T>>;
+using KeyedSet = FlatSet<T, KeyedHash<T>>;
 
 }  // namespace quorvantile

@@ -1,8 +1,6 @@
 #pragma once
 // The per-run node store of the frontier search driver: best-known g, parent
 // and closed flag of every reached node, in a hash map or in flat arrays.
-#include <absl/container/flat_hash_map.h>
-
 #include <algorithm>
 #include <bit>
 #include <cstddef>
@@ -13,6 +11,7 @@
 #include <variant>
 #include <vector>
 
+#include "quorvantile/flat_table.hpp"
 #include "quorvantile/stop.hpp"
 #include "quorvantile/traits.hpp"
 
@@ -81,7 +80,7 @@ class HashedStore {
   std::vector<N> path_to(N goal) const { return walk_parents(*this, std::move(goal), entries_.size()); }
 
  private:
-  absl::flat_hash_map<N, state::Entry<N>, FxHash> entries_;
+  FlatMap<N, state::Entry<N>, FxHash> entries_;
 };
 
 template <Graph G>

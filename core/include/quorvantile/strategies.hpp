@@ -7,8 +7,6 @@
 // of them reopens a node, builds a tree or stops on a node limit. The depth-first
 // drivers walk with an explicit stack of frames, so a depth limit as large as a
 // machine word cannot exhaust the call stack.
-#include <absl/container/flat_hash_map.h>
-#include <absl/container/flat_hash_set.h>
 
 #include <algorithm>
 #include <cmath>
@@ -19,15 +17,16 @@
 #include <variant>
 #include <vector>
 
+#include "quorvantile/flat_table.hpp"
 #include "quorvantile/search.hpp"
 #include "quorvantile/traits.hpp"
 
 namespace quorvantile {
 
 template <class N>
-using NodeSet = absl::flat_hash_set<N, FxHash>;
+using NodeSet = FlatSet<N, FxHash>;
 template <class N>
-using ParentMap = absl::flat_hash_map<N, N, FxHash>;
+using ParentMap = FlatMap<N, N, FxHash>;
 
 // ---- frame -----------------------------------------------------------------
 
