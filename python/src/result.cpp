@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <string_view>
 
 #include "functions.hpp"
 
@@ -91,11 +92,43 @@ Ref into_py_node(const ImplicitState& state) {
 std::string format_cost(double cost) {
   if (std::isnan(cost)) return "NaN";
   if (std::isinf(cost)) return cost > 0 ? "inf" : "-inf";
-  // Shortest digits that read back as the same double, never an exponent; an
-  // integral value has no fractional part. 330 characters cover every finite double.
-  char buf[400];
-  auto res = std::to_chars(buf, buf + sizeof buf, cost, std::chars_format::fixed);
-  return std::string(buf, res.ptr);
+  // Shortest digits that read back as the same double, written out without an
+  // exponent; an integral value has no fractional part. The digits come from the
+  // scientific form: the fixed form of to_chars keeps every digit of the binary
+  // value's integral part (123456789012345683968 for 1.2345678901234568e20).
+  char buf[64];
+  auto res = std::to_chars(buf, buf + sizeof buf, cost, std::chars_format::scientific);
+  std::string_view text(buf, std::size_t(res.ptr - buf));
+  std::string out;
+  if (text.front() == '-') {
+    out += '-';
+    text.remove_prefix(1);
+  }
+  const std::size_t e = text.find('e');
+  std::string digits;
+  for (char c : text.substr(0, e)) {
+    if (c != '.') digits += c;
+  }
+  std::string_view exp_text = text.substr(e + 1);
+  if (exp_text.front() == '+') exp_text.remove_prefix(1);
+  int exponent = 0;
+  std::from_chars(exp_text.data(), exp_text.data() + exp_text.size(), exponent);
+  // The value is 0.<digits> times 10^point.
+  const long point = long(exponent) + 1;
+  const long count = long(digits.size());
+  if (point >= count) {
+    out += digits;
+    out.append(std::size_t(point - count), '0');
+  } else if (point <= 0) {
+    out += "0.";
+    out.append(std::size_t(-point), '0');
+    out += digits;
+  } else {
+    out.append(digits, 0, std::size_t(point));
+    out += '.';
+    out.append(digits, std::size_t(point), std::string::npos);
+  }
+  return out;
 }
 
 std::string search_result_repr(const PySearchResult& r) {
