@@ -2,6 +2,7 @@
 import threading
 import time
 
+import pytest
 import quorvantile_native as q
 
 
@@ -39,6 +40,21 @@ def test_main_thread_runs_during_a_built_in_heuristic_search():
         lambda: q.search_grid(open_map(700), algorithm="bfs", record=False))
     # Holding the lock, a native search never lets the main thread run a single
     # bytecode until it returns.
+    assert duration > 0.02
+    assert len(inside) > 1000
+
+
+EDGES = [(i, i + 1, 1.0) for i in range(199999)]
+
+
+@pytest.mark.parametrize("search", [
+    lambda: q.search_grid_costs([[1.0] * 700] * 700, (0, 0), (699, 699), algorithm="bfs", record=False),
+    lambda: q.search_graph(200000, EDGES, 0, 199999, heuristic="zero", record=False),
+    lambda: q.search_hanoi(11, algorithm="bfs", record=False),
+    lambda: q.search_npuzzle([8, 6, 7, 2, 5, 4, 3, 0, 1], algorithm="bfs", record=False),
+])
+def test_every_built_in_space_searches_without_the_lock(search):
+    duration, inside = main_thread_progress_during(search)
     assert duration > 0.02
     assert len(inside) > 1000
 
