@@ -129,3 +129,28 @@ def test_a_result_in_a_cycle_is_collected():
     del r, marker
     gc.collect()
     assert ref() is None
+
+
+def test_no_instance_without_a_search_even_with_a_replaced_new():
+    # A class's __new__ can be replaced from Python, and object.__new__ then
+    # accepts it; the instance it would make has no value inside. Run apart, as
+    # a fault here ends the interpreter.
+    import subprocess
+    import sys
+
+    code = """
+import quorvantile_native as q
+for cls in (q.SearchResult, q.ShortestPaths, q.AllPairs):
+    cls.__new__ = staticmethod(lambda c: object.__new__(c))
+    try:
+        obj = cls()
+    except TypeError as e:
+        print(e)
+    else:
+        print("made", repr(obj))
+"""
+    out = subprocess.run([sys.executable, "-c", code], capture_output=True, text=True,
+                         env={"PYTHONPATH": ":".join(sys.path)})
+    assert out.returncode == 0, out.stderr
+    assert out.stdout.splitlines() == [f"No constructor defined for {name}"
+                                       for name in ("SearchResult", "ShortestPaths", "AllPairs")]

@@ -14,6 +14,8 @@ PyObject* no_constructor(PyTypeObject* type, PyObject*, PyObject*) noexcept {
   return nullptr;
 }
 
+PyObject* no_allocation(PyTypeObject* type, Py_ssize_t) noexcept { return no_constructor(type, nullptr, nullptr); }
+
 namespace detail {
 
 Ref make_type(const ClassSpec& spec, int basicsize, unsigned flags, destructor dealloc, traverseproc traverse,
@@ -21,6 +23,7 @@ Ref make_type(const ClassSpec& spec, int basicsize, unsigned flags, destructor d
   std::vector<PyType_Slot> slots;
   slots.push_back({Py_tp_doc, const_cast<char*>(spec.doc)});
   slots.push_back({Py_tp_new, reinterpret_cast<void*>(&no_constructor)});
+  slots.push_back({Py_tp_alloc, reinterpret_cast<void*>(&no_allocation)});
   slots.push_back({Py_tp_dealloc, reinterpret_cast<void*>(dealloc)});
   if (traverse) slots.push_back({Py_tp_traverse, reinterpret_cast<void*>(traverse)});
   if (clear) slots.push_back({Py_tp_clear, reinterpret_cast<void*>(clear)});

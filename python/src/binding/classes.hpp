@@ -39,6 +39,10 @@ struct ClassSpec {
 };
 
 PyObject* no_constructor(PyTypeObject* type, PyObject* args, PyObject* kwargs) noexcept;
+// The classes' tp_alloc: refuses like no_constructor. Python code can replace a
+// class's __new__ and reach object.__new__, which would allocate an instance
+// with no value inside; every allocation from Python ends here instead.
+PyObject* no_allocation(PyTypeObject* type, Py_ssize_t nitems) noexcept;
 
 template <class T>
 concept Traversable = requires(T& t, visitproc visit, void* arg) {
@@ -92,8 +96,7 @@ Ref make_class(const ClassSpec& spec) {
 template <class T>
 Ref new_instance(PyObject* type, T&& value) {
   auto* tp = reinterpret_cast<PyTypeObject*>(type);
-  auto alloc = reinterpret_cast<allocfunc>(PyType_GetSlot(tp, Py_tp_alloc));
-  PyObject* self = alloc(tp, 0);
+  PyObject* self = PyType_GenericAlloc(tp, 0);  // the type's own tp_alloc refuses
   if (self == nullptr) {
     PyError error = PyError::fetch();
     throw std::runtime_error("could not create the result object: " + str_of(error.instance().get()));
