@@ -39,6 +39,27 @@ def test_heuristic_receives_converted_nodes_and_accepts_numbers():
                           algorithm="astar").cost == 2.0
 
 
+# How often each algorithm asks a Python heuristic: the frontier algorithms once
+# for the start and once per push, beam once per generated node but the start.
+@pytest.mark.parametrize("algorithm,extra", [(a, 0) for a in ("bfs", "dfs", "ucs", "greedy", "astar", "wastar")] +
+                         [("beam", -1)])
+def test_heuristic_call_counts(algorithm, extra):
+    h = Counter(lambda n, g: abs(n[0] - g[0]) + abs(n[1] - g[1]))
+    r = q.search_grid(q.sample_maze("wall"), algorithm=algorithm, heuristic=h)
+    assert r.found and len(h.calls) == r.nodes_generated + extra
+
+
+def test_ida_star_asks_the_heuristic_at_every_visit_of_every_pass():
+    # Bounds 0, 1 and 2: one estimate for the first bound and one per visit (10).
+    h = Counter(lambda n, g: 0.0)
+    r = q.search_graph(3, [(0, 1, 1.0), (1, 2, 1.0), (0, 2, 5.0)], 0, 2, algorithm="ida_star", undirected=False,
+                       heuristic=h)
+    assert (r.path, r.nodes_expanded, r.nodes_generated, len(h.calls)) == ([0, 1, 2], 6, 8, 11)
+    h = Counter(lambda n, g: 0.0)
+    q.search_graph(3, [], 1, 1, algorithm="ida_star", heuristic=h)
+    assert len(h.calls) == 2
+
+
 @pytest.mark.parametrize("algorithm", ["dls", "iddfs", "bidirectional"])
 def test_algorithms_without_estimates_never_call_the_heuristic(algorithm):
     h = Counter(lambda n, g: 0.0)
