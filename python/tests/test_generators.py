@@ -107,6 +107,17 @@ def test_random_maze(args, rows):
     assert q.random_maze_ascii(*args) == "\n".join(rows)
 
 
+def test_sample_mazes_and_unknown_names():
+    assert q.sample_maze("open") == "\n".join(
+        ["S........", ".........", "....#....", "....#....", "....#....", "........G"])
+    assert q.sample_maze(name="wall") == "\n".join(
+        ["S.#......", "..#.####.", "..#.#..#.", "..#.#.##.", "....#...G", "#####.#.."])
+    for name in ["Open", "WALL", "open ", ""]:
+        with pytest.raises(ValueError) as e:
+            q.sample_maze(name)
+        assert str(e.value) == f"unknown sample maze: '{name}'. Available: open, wall"
+
+
 def test_random_maze_is_searchable_and_density_only_adds_walls():
     low = q.random_maze_ascii(20, 10, 0.2, 99)
     high = q.random_maze_ascii(20, 10, 0.5, 99)

@@ -174,6 +174,41 @@ def test_class_docs_and_method_signatures():
     assert q.ShortestPaths.dist.__doc__ in ("", None)
 
 
+SHORTEST_PATHS_DOC = """\
+Single-source shortest paths from [`bellman_ford_py`]. Thin wrapper over the
+core `ShortestPaths`.
+
+Attributes:
+    source (int): the node distances are measured from.
+    dist (list[float]): ``dist[v]`` is the cost of the cheapest
+        ``source -> v`` path (``inf`` if unreachable).
+    pred (list[int | None]): predecessor of each node on a shortest path
+        (``None`` for the source and unreachable nodes).
+    negative_cycle (bool): whether a negative-weight cycle is reachable from
+        ``source`` (then the affected distances are not well defined)."""
+
+ALL_PAIRS_DOC = """\
+All-pairs shortest paths from [`floyd_warshall_py`]. Thin wrapper over the
+core `AllPairs`.
+
+Attributes:
+    num_nodes (int): number of nodes ``n``.
+    negative_cycle (bool): whether the graph has any negative-weight cycle."""
+
+
+@pytest.mark.parametrize("obj, doc", [
+    (q.ShortestPaths, SHORTEST_PATHS_DOC),
+    (q.AllPairs, ALL_PAIRS_DOC),
+    (q.ShortestPaths.path_to, "Rebuild the ``source -> target`` shortest path (inclusive), or ``None``\n"
+                              "if ``target`` is unreachable."),
+    (q.AllPairs.path, "Rebuild the cheapest ``from_ -> to`` path (inclusive), or ``None`` if\nthere is none."),
+    (q.AllPairs.matrix, "The full ``n x n`` distance matrix as a list of rows."),
+    (q.AllPairs.distance, "Cost of the cheapest ``from_ -> to`` path (``inf`` if none, ``0`` if\n``from_ == to``)."),
+])
+def test_docstrings_word_for_word(obj, doc):
+    assert obj.__doc__ == doc
+
+
 @pytest.mark.parametrize("call, exc, message", [
     (lambda a: a.path(0), TypeError, "AllPairs.path() missing 1 required positional argument: 'to'"),
     (lambda a: a.path(), TypeError, "AllPairs.path() missing 2 required positional arguments: 'from_' and 'to'"),
