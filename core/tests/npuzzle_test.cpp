@@ -109,6 +109,60 @@ TEST(NPuzzle, Heuristics) {
   EXPECT_EQ(misplaced.estimate(goal, blank_first), 8.0);
 }
 
+// The row plus column distances written out longhand, for comparison with the
+// heuristic, which keeps a per-goal table between calls.
+double manhattan_longhand(std::size_t side, const ByteState& state, const ByteState& goal) {
+  double total = 0;
+  for (std::size_t p = 0; p < state.size(); ++p) {
+    if (state[p] == 0) continue;
+    std::size_t g = p;  // a tile the goal lacks counts as home
+    for (std::size_t i = 0; i < goal.size(); ++i) {
+      if (goal[i] == state[p]) g = i;  // a repeated tile: its last position
+    }
+    const auto d = [](std::size_t a, std::size_t b) { return double(a > b ? a - b : b - a); };
+    total += d(p / side, g / side) + d(p % side, g % side);
+  }
+  return total;
+}
+
+TEST(NPuzzle, ManhattanFollowsEachNewGoalAndSide) {
+  const ByteState canonical = NPuzzle(3).goal();
+  const ByteState blank_first{0, 1, 2, 3, 4, 5, 6, 7, 8};
+  ByteState big(256);  // a 16 x 16 board, reversed
+  for (std::size_t i = 0; i < 256; ++i) big[i] = std::uint8_t(255 - i);
+  ByteState longer(300, 0);  // past 256 cells
+  longer[299] = 7;
+  struct Case {
+    std::size_t side;
+    ByteState state, goal;
+  };
+  const std::vector<Case> cases = {
+      {3, {8, 6, 7, 2, 5, 4, 3, 0, 1}, canonical},
+      {3, {8, 6, 7, 2, 5, 4, 3, 0, 1}, blank_first},  // same state, the goal switched
+      {3, canonical, canonical},
+      {3, {8, 6, 7, 2, 5, 4, 3, 0, 1}, canonical},  // and back
+      {4, {8, 6, 7, 2, 5, 4, 3, 0, 1}, canonical},  // the side switched
+      {3, {1, 2, 3}, {3, 3, 1}},                    // a repeated and a missing tile
+      {3, {1, 2, 3, 4}, {4, 3, 2, 1, 0}},           // lengths differ
+      {16, NPuzzle(16).goal(), big},
+      {1, {0, 9, 200}, {200, 9, 0}},
+      {5, longer, ByteState(300, 7)},
+  };
+  PuzzleManhattan shared(0);
+  for (const Case& c : cases) {
+    shared.side = c.side;
+    const double want = manhattan_longhand(c.side, c.state, c.goal);
+    EXPECT_EQ(shared.estimate(c.state, c.goal), want) << "side " << c.side;
+    EXPECT_EQ(PuzzleManhattan(c.side).estimate(c.state, c.goal), want) << "side " << c.side;
+  }
+  // A goal changed in place between two calls is noticed.
+  ByteState goal = canonical;
+  const PuzzleManhattan h(3);
+  EXPECT_EQ(h.estimate(blank_first, goal), 12.0);
+  goal = blank_first;
+  EXPECT_EQ(h.estimate(blank_first, goal), 0.0);
+}
+
 TEST(NPuzzle, SideZeroStops) {
   const NPuzzle zero(0);
   const std::string msg = "attempt to divide by zero";

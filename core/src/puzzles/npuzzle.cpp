@@ -20,6 +20,46 @@ NPuzzle::NPuzzle(std::size_t side) : side_(side) {
   }
 }
 
+double PuzzleManhattan::estimate_plain(const ByteState& state, const ByteState& goal) const {
+  constexpr std::size_t kAbsent = SIZE_MAX;
+  std::array<std::size_t, 256> where;
+  where.fill(kAbsent);
+  for (std::size_t i = 0; i < goal.size(); ++i) where[goal[i]] = i;
+  std::size_t total = 0;
+  for (std::size_t p = 0; p < state.size(); ++p) {
+    const std::uint8_t t = state[p];
+    if (t == 0) continue;
+    if (side == 0) detail::npuzzle_divide_by_zero();
+    const std::size_t g = where[t] == kAbsent ? p : where[t];
+    const std::size_t pr = p / side, pc = p % side, gr = g / side, gc = g % side;
+    total += (pr > gr ? pr - gr : gr - pr) + (pc > gc ? pc - gc : gc - pc);
+  }
+  return double(total);
+}
+
+void PuzzleManhattan::Cache::rebuild(std::size_t s, const ByteState& g) {
+  valid = false;  // stays false if an allocation below throws
+  const std::size_t n = g.size();
+  // A repeated tile keeps its last position, as in the plain computation.
+  constexpr std::size_t kAbsent = SIZE_MAX;
+  std::array<std::size_t, 256> where;
+  where.fill(kAbsent);
+  for (std::size_t i = 0; i < n; ++i) where[g[i]] = i;
+  dist.assign(256 * n, 0);
+  for (std::size_t t = 1; t < 256; ++t) {
+    if (where[t] == kAbsent) continue;
+    const std::size_t gr = where[t] / s, gc = where[t] % s;
+    for (std::size_t p = 0; p < n; ++p) {
+      const std::size_t pr = p / s, pc = p % s;
+      // At most 255 rows plus 255 columns apart: fits 16 bits.
+      dist[t * n + p] = std::uint16_t((pr > gr ? pr - gr : gr - pr) + (pc > gc ? pc - gc : gc - pc));
+    }
+  }
+  side = s;
+  goal = g;
+  valid = true;
+}
+
 ByteState NPuzzle::goal() const {
   const std::size_t n = side_ * side_;
   if (n == 0) return ByteState{0};

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "quorvantile/traits.hpp"
 
@@ -72,25 +73,50 @@ class NPuzzle {
 };
 
 // Sum over the tiles (not the blank) of the row plus column distance to their goal cell.
-struct PuzzleManhattan {
+//
+// IDA* and A* ask for thousands of estimates against one goal, so the distance
+// of every (tile, position) pair is tabulated once per goal and side and kept in
+// the instance; an estimate is then one table read per cell. The table is
+// rebuilt whenever a different goal or side comes in, so any goal gives the
+// same answer as the plain computation. The cache makes an instance unfit for
+// use by two threads at once; every search holds its own.
+class PuzzleManhattan {
+ public:
+  explicit PuzzleManhattan(std::size_t board_side) : side(board_side) {}
+
   std::size_t side;
 
   double estimate(const ByteState& state, const ByteState& goal) const {
-    constexpr std::size_t kAbsent = SIZE_MAX;
-    std::array<std::size_t, 256> where;
-    where.fill(kAbsent);
-    for (std::size_t i = 0; i < goal.size(); ++i) where[goal[i]] = i;
+    const std::size_t n = goal.size();
+    // Boards of another length than the goal, boards past 256 cells and the
+    // useless side 0 take the plain route.
+    if (side == 0 || state.size() != n || n > kTableCells) return estimate_plain(state, goal);
+    if (!cache_.holds(side, goal)) cache_.rebuild(side, goal);
+    // Row 0 (the blank) and the rows of tiles absent from the goal are zeros.
+    const std::uint16_t* dist = cache_.dist.data();
     std::size_t total = 0;
-    for (std::size_t p = 0; p < state.size(); ++p) {
-      const std::uint8_t t = state[p];
-      if (t == 0) continue;
-      if (side == 0) detail::npuzzle_divide_by_zero();
-      const std::size_t g = where[t] == kAbsent ? p : where[t];
-      const std::size_t pr = p / side, pc = p % side, gr = g / side, gc = g % side;
-      total += (pr > gr ? pr - gr : gr - pr) + (pc > gc ? pc - gc : gc - pc);
-    }
+    for (std::size_t p = 0; p < n; ++p) total += dist[std::size_t(state[p]) * n + p];
     return double(total);
   }
+
+ private:
+  static constexpr std::size_t kTableCells = 256;
+
+  // The computation the table reproduces, for the boards the table does not serve.
+  double estimate_plain(const ByteState& state, const ByteState& goal) const;
+
+  struct Cache {
+    bool valid = false;
+    std::size_t side = 0;
+    ByteState goal;
+    // dist[t * n + p]: the distance from position p to the goal cell of tile t
+    // (0 for the blank and for tiles the goal lacks), n = goal length.
+    std::vector<std::uint16_t> dist;
+
+    bool holds(std::size_t s, const ByteState& g) const noexcept { return valid && side == s && goal == g; }
+    void rebuild(std::size_t s, const ByteState& g);
+  };
+  mutable Cache cache_;
 };
 
 // The number of tiles (not the blank) off their goal cell.
