@@ -90,6 +90,11 @@ TEST(NPuzzle, Moves) {
   NPuzzle(2).neighbors_into({1, 2, 3, 0}, out);
   EXPECT_EQ(out, unit_moves({{9}, {1, 0, 3, 2}, {1, 2, 0, 3}}));
   EXPECT_EQ(node_index(p, ByteState{0}), std::nullopt);
+
+  // A blank below the board (a state longer than side * side) moves only onto
+  // board cells: from row 2 of a 2 x 2 board only up, from row 3 nowhere.
+  EXPECT_EQ(NPuzzle(2).neighbors({1, 2, 3, 4, 0}), unit_moves({{1, 2, 0, 4, 3}}));
+  EXPECT_EQ(NPuzzle(2).neighbors({1, 2, 3, 4, 5, 6, 0}), Succ{});
 }
 
 TEST(NPuzzle, Heuristics) {

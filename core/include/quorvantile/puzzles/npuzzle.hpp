@@ -47,10 +47,11 @@ class NPuzzle {
     }
     const std::size_t r = blank / side_;
     const std::size_t c = blank % side_;
-    if (r > 0) push(state, blank, blank - side_, out);
+    // Every candidate must lie on the board, also for a blank past its last row.
+    if (r > 0 && r <= side_) push(state, blank, blank - side_, out);
     if (r + 1 < side_) push(state, blank, blank + side_, out);
-    if (c > 0) push(state, blank, blank - 1, out);
-    if (c + 1 < side_) push(state, blank, blank + 1, out);
+    if (c > 0 && r < side_) push(state, blank, blank - 1, out);
+    if (c + 1 < side_ && r < side_) push(state, blank, blank + 1, out);
   }
 
   Successors<ByteState> neighbors(const ByteState& state) const {
