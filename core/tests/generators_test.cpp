@@ -174,4 +174,5 @@ TEST(Generators, ImpossibleSizesAreAllocationFailures) {
   const std::size_t huge = std::size_t(1) << 62;
   EXPECT_THROW(barabasi_albert(huge, huge - 1, 1), std::bad_alloc);
   EXPECT_THROW(watts_strogatz(huge, huge - 2, 0.0, 1), std::bad_alloc);
+  EXPECT_THROW(erdos_renyi(SIZE_MAX, 0.0, 1), std::bad_alloc);  // before any of its quadratic draws
 }

@@ -121,6 +121,8 @@ std::size_t edge_count(std::size_t a, std::size_t b, std::size_t plus = 0) {
 }  // namespace
 
 CsrGraph erdos_renyi(std::size_t n, double p, std::uint64_t seed) {
+  // A node count the graph could never hold fails now, not after n(n - 1)/2 draws.
+  if (n >= std::vector<std::size_t>().max_size()) throw std::bad_alloc();
   auto rng = ChaCha8Rng::seed_from_u64(seed);
   std::vector<Edge> edges;
   for (std::size_t u = 0; u < n; ++u) {
