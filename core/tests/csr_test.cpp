@@ -9,20 +9,14 @@
 
 #include "quorvantile/search.hpp"
 #include "quorvantile/stop.hpp"
+#include "stop_message.hpp"
 
 namespace quorvantile {
 namespace {
 
 using Succ = Successors<NodeId>;
 
-std::string stop_message(auto&& fn) {
-  try {
-    fn();
-  } catch (const Stop& s) {
-    return s.what();
-  }
-  return "<no stop>";
-}
+using quorvantile::testing::stop_message;
 
 TEST(CsrGraph, EmptyGraph) {
   const CsrGraph g = CsrGraph::from_edges(0, {}, true);

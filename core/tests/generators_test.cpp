@@ -11,6 +11,7 @@
 
 #include "quorvantile/domains/graphs.hpp"
 #include "quorvantile/stop.hpp"
+#include "stop_message.hpp"
 
 using namespace quorvantile;
 
@@ -44,15 +45,7 @@ Pairs sorted(Pairs p) {
 
 bool has_duplicates(const Pairs& p) { return std::set(p.begin(), p.end()).size() != p.size(); }
 
-template <class F>
-std::string stop_message(F&& f) {
-  try {
-    f();
-  } catch (const Stop& s) {
-    return s.what();
-  }
-  return "<no stop>";
-}
+using quorvantile::testing::stop_message;
 
 }  // namespace
 

@@ -10,20 +10,14 @@
 #include "quorvantile/heuristic.hpp"
 #include "quorvantile/search.hpp"
 #include "quorvantile/stop.hpp"
+#include "stop_message.hpp"
 
 namespace quorvantile {
 namespace {
 
 using Succ = Successors<Cell>;
 
-std::string stop_message(auto&& fn) {
-  try {
-    fn();
-  } catch (const Stop& s) {
-    return s.what();
-  }
-  return "<no stop>";
-}
+using quorvantile::testing::stop_message;
 
 struct MapCase {
   const char* name;

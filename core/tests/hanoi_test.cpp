@@ -7,20 +7,14 @@
 
 #include "quorvantile/search.hpp"
 #include "quorvantile/stop.hpp"
+#include "stop_message.hpp"
 
 namespace quorvantile {
 namespace {
 
 using Succ = Successors<ByteState>;
 
-std::string stop_message(auto&& fn) {
-  try {
-    fn();
-  } catch (const Stop& s) {
-    return s.what();
-  }
-  return "<no stop>";
-}
+using quorvantile::testing::stop_message;
 
 Succ unit_moves(std::initializer_list<ByteState> states) {
   Succ out;

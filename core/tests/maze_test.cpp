@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "quorvantile/stop.hpp"
+#include "stop_message.hpp"
 
 using namespace quorvantile;
 
@@ -17,15 +18,7 @@ std::string maze_text(std::int32_t w, std::int32_t h, double density, std::uint6
   return render_ascii(m.grid, m.start, m.goal);
 }
 
-template <class F>
-std::string stop_message(F&& f) {
-  try {
-    f();
-  } catch (const Stop& s) {
-    return s.what();
-  }
-  return "<no stop>";
-}
+using quorvantile::testing::stop_message;
 
 }  // namespace
 
