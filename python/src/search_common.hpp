@@ -33,4 +33,8 @@ inline std::size_t beam_width_or_all(std::optional<std::uint64_t> width) {
   return width.value_or(std::numeric_limits<std::size_t>::max());
 }
 
+// Reads weight, beam_width, depth_limit and max_nodes, which every search
+// function takes in this order starting at parameter `first`.
+RunOptions read_tuning(const Args& a, std::size_t first);
+
 }  // namespace quorvantile::py

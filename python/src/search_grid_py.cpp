@@ -50,11 +50,7 @@ Ref search_grid(PyObject*, PyObject* args, PyObject* kwargs) {
   const std::string algorithm = a.get_or(1, to_text, std::string("astar"));
   PyObject* heuristic = a[2];
   const bool record = a.get_or(3, to_flag, true);
-  RunOptions opts;
-  opts.weight = a.get_or(4, to_real, 2.0);
-  opts.beam_width = beam_width_or_all(a.get_or(5, to_optional_count, std::nullopt));
-  opts.depth_limit = a.get_or(6, to_optional_count, std::nullopt);
-  opts.max_nodes = a.get_or(7, to_optional_count, std::nullopt);
+  RunOptions opts = read_tuning(a, 4);
   const bool diagonal = a.get_or(8, to_flag, false);
   opts.reopen = a.get_or(9, to_flag, false);
 
@@ -78,11 +74,7 @@ Ref search_grid_costs(PyObject*, PyObject* args, PyObject* kwargs) {
   const std::string algorithm = a.get_or(3, to_text, std::string("astar"));
   PyObject* heuristic = a[4];
   const bool record = a.get_or(5, to_flag, true);
-  RunOptions opts;
-  opts.weight = a.get_or(6, to_real, 2.0);
-  opts.beam_width = beam_width_or_all(a.get_or(7, to_optional_count, std::nullopt));
-  opts.depth_limit = a.get_or(8, to_optional_count, std::nullopt);
-  opts.max_nodes = a.get_or(9, to_optional_count, std::nullopt);
+  RunOptions opts = read_tuning(a, 6);
   const bool diagonal = a.get_or(10, to_flag, false);
   opts.reopen = a.get_or(11, to_flag, false);
 
@@ -111,11 +103,7 @@ Ref search_graph(PyObject*, PyObject* args, PyObject* kwargs) {
   PyObject* heuristic = a[5];
   const bool undirected = a.get_or(6, to_flag, true);
   const bool record = a.get_or(7, to_flag, true);
-  RunOptions opts;
-  opts.weight = a.get_or(8, to_real, 2.0);
-  opts.beam_width = beam_width_or_all(a.get_or(9, to_optional_count, std::nullopt));
-  opts.depth_limit = a.get_or(10, to_optional_count, std::nullopt);
-  opts.max_nodes = a.get_or(11, to_optional_count, std::nullopt);
+  RunOptions opts = read_tuning(a, 8);
   opts.reopen = a.get_or(12, to_flag, false);
 
   if (start >= num_nodes || goal >= num_nodes) throw PyError::value_error("start and goal must be < num_nodes");

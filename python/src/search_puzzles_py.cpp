@@ -16,14 +16,9 @@ namespace quorvantile::py {
 
 namespace {
 
-// Reads the five tuning parameters that follow `record` in every puzzle
-// function: weight, beam_width, depth_limit, max_nodes, reopen.
-RunOptions read_tuning(const Args& a, std::size_t first) {
-  RunOptions opts;
-  opts.weight = a.get_or(first, to_real, 2.0);
-  opts.beam_width = beam_width_or_all(a.get_or(first + 1, to_optional_count, std::nullopt));
-  opts.depth_limit = a.get_or(first + 2, to_optional_count, std::nullopt);
-  opts.max_nodes = a.get_or(first + 3, to_optional_count, std::nullopt);
+// The puzzle functions take `reopen` right after the common tuning parameters.
+RunOptions read_puzzle_tuning(const Args& a, std::size_t first) {
+  RunOptions opts = read_tuning(a, first);
   opts.reopen = a.get_or(first + 4, to_flag, false);
   return opts;
 }
@@ -63,7 +58,7 @@ Ref search_implicit(PyObject*, PyObject* args, PyObject* kwargs) {
   const std::string algorithm = a.get_or(3, to_text, std::string("astar"));
   PyObject* heuristic = a[4];
   const bool record = a.get_or(5, to_flag, true);
-  const RunOptions opts = read_tuning(a, 6);
+  const RunOptions opts = read_puzzle_tuning(a, 6);
 
   ImplicitState start = py_to_state(start_obj);
   ImplicitState goal = py_to_state(goal_obj);
@@ -87,7 +82,7 @@ Ref search_hanoi(PyObject*, PyObject* args, PyObject* kwargs) {
   PyObject* heuristic = a[2];
   const std::uint64_t pegs = a.get_or(3, to_count, std::uint64_t(3));
   const bool record = a.get_or(4, to_flag, true);
-  const RunOptions opts = read_tuning(a, 5);
+  const RunOptions opts = read_puzzle_tuning(a, 5);
 
   if (disks == 0) throw PyError::value_error("disks must be \u2265 1");
   if (pegs < 3) throw PyError::value_error("pegs must be \u2265 3");
@@ -125,7 +120,7 @@ Ref search_npuzzle(PyObject*, PyObject* args, PyObject* kwargs) {
   std::optional<std::vector<std::int64_t>> goal_tiles;
   if (a[3] != nullptr && a[3] != Py_None) goal_tiles = a.get(3, to_i64_list);
   const bool record = a.get_or(4, to_flag, true);
-  const RunOptions opts = read_tuning(a, 5);
+  const RunOptions opts = read_puzzle_tuning(a, 5);
 
   const std::size_t n = tiles.size();
   const auto side = std::size_t(std::llround(std::sqrt(double(n))));
@@ -186,7 +181,7 @@ Ref search_wordladder(PyObject*, PyObject* args, PyObject* kwargs) {
   const std::string algorithm = a.get_or(3, to_text, std::string("astar"));
   PyObject* heuristic = a[4];
   const bool record = a.get_or(5, to_flag, true);
-  const RunOptions opts = read_tuning(a, 6);
+  const RunOptions opts = read_puzzle_tuning(a, 6);
 
   Word start = to_lower(start_text);
   Word goal = to_lower(goal_text);
