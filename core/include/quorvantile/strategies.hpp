@@ -140,10 +140,10 @@ struct DlsFrame {
   std::size_t next = 0;
 };
 
-// One pass's counts and trace.
+// One pass's counts and trace (depth-limited passes and IDA* passes alike).
 template <class N>
-struct DlsCtx {
-  explicit DlsCtx(bool record_steps) : record(record_steps) {}
+struct PassCounts {
+  explicit PassCounts(bool record_steps) : record(record_steps) {}
   bool record;
   std::size_t nodes_expanded = 0;
   std::size_t nodes_generated = 1;
@@ -154,7 +154,7 @@ struct DlsCtx {
 // The depth-first walk along simple paths; returns the path to the goal if one
 // lies within the limit.
 template <Graph G>
-std::optional<std::vector<NodeOf<G>>> dls_search(DlsCtx<NodeOf<G>>& ctx, const G& space, const NodeOf<G>& start,
+std::optional<std::vector<NodeOf<G>>> dls_search(PassCounts<NodeOf<G>>& ctx, const G& space, const NodeOf<G>& start,
                                                  const NodeOf<G>& goal, std::size_t limit) {
   using N = NodeOf<G>;
   std::vector<DlsFrame<N>> stack;
@@ -203,7 +203,7 @@ std::optional<std::vector<NodeOf<G>>> dls_search(DlsCtx<NodeOf<G>>& ctx, const G
 template <Graph G>
 SearchResult<NodeOf<G>> dls_inner(const G& space, const NodeOf<G>& start, const NodeOf<G>& goal, std::size_t limit,
                                   bool record) {
-  detail::DlsCtx<NodeOf<G>> ctx{record};
+  detail::PassCounts<NodeOf<G>> ctx{record};
   auto path = detail::dls_search(ctx, space, start, goal, limit);
   if (path) {
     return solved(space, std::move(*path), ctx.nodes_expanded, ctx.nodes_generated, ctx.max_frontier_size,
@@ -261,23 +261,13 @@ struct IdaFrame {
   double min_cut = std::numeric_limits<double>::infinity();
 };
 
-template <class N>
-struct IdaCounts {
-  explicit IdaCounts(bool record_steps) : record(record_steps) {}
-  bool record;
-  std::size_t nodes_expanded = 0;
-  std::size_t nodes_generated = 1;
-  std::size_t max_frontier_size = 1;
-  std::vector<TraceStep<N>> trace;
-};
-
 // A pass ends with the path to the goal or with the next bound.
 template <class N>
 using IdaOutcome = std::variant<std::vector<N>, double>;
 
 // One pass bounded by f = g + h <= bound; the next bound is the smallest f cut off.
 template <Graph G, class H>
-IdaOutcome<NodeOf<G>> ida_pass(IdaCounts<NodeOf<G>>& counts, const G& space, const H& heuristic,
+IdaOutcome<NodeOf<G>> ida_pass(PassCounts<NodeOf<G>>& counts, const G& space, const H& heuristic,
                                const NodeOf<G>& start, const NodeOf<G>& goal, double bound) {
   using N = NodeOf<G>;
   std::vector<IdaFrame<N>> stack;
@@ -330,7 +320,7 @@ template <Graph G, Heuristic<NodeOf<G>> H>
 SearchResult<NodeOf<G>> ida_star(const G& space, NodeOf<G> start, NodeOf<G> goal, H heuristic, bool record) {
   using N = NodeOf<G>;
   return timed([&] {
-    detail::IdaCounts<N> counts{record};
+    detail::PassCounts<N> counts{record};
     double bound = heuristic.estimate(start, goal);
     for (;;) {
       auto outcome = detail::ida_pass(counts, space, heuristic, start, goal, bound);
