@@ -131,6 +131,17 @@ std::vector<N> join(const ParentMap<N>& forward, const ParentMap<N>& backward, c
 
 namespace detail {
 
+// The path of a depth-first walk: the nodes of its frames, then the node reached.
+// The walk ends here, so the frames give up their nodes.
+template <class Frame, class N>
+std::vector<N> path_through(std::vector<Frame>& stack, N last) {
+  std::vector<N> path;
+  path.reserve(stack.size() + 1);
+  for (auto& frame : stack) path.push_back(std::move(frame.node));
+  path.push_back(std::move(last));
+  return path;
+}
+
 template <class N>
 struct DlsFrame {
   N node;
@@ -165,13 +176,7 @@ std::optional<std::vector<NodeOf<G>>> dls_search(PassCounts<NodeOf<G>>& ctx, con
   for (;;) {
     ++ctx.nodes_expanded;
     if (ctx.record) ctx.trace.push_back(TraceStep<N>{node, g, on_path.size()});
-    if (node == goal) {
-      std::vector<N> path;
-      path.reserve(stack.size() + 1);
-      for (auto& frame : stack) path.push_back(std::move(frame.node));
-      path.push_back(std::move(node));
-      return path;
-    }
+    if (node == goal) return path_through(stack, std::move(node));
     if (depth > 0) {
       auto successors = space.neighbors(node);
       on_path.insert(node);
@@ -282,13 +287,7 @@ IdaOutcome<NodeOf<G>> ida_pass(PassCounts<NodeOf<G>>& counts, const G& space, co
     } else {
       ++counts.nodes_expanded;
       if (counts.record) counts.trace.push_back(TraceStep<N>{node, g, on_path.size()});
-      if (node == goal) {
-        std::vector<N> path;
-        path.reserve(stack.size() + 1);
-        for (auto& frame : stack) path.push_back(std::move(frame.node));
-        path.push_back(std::move(node));
-        return path;
-      }
+      if (node == goal) return path_through(stack, std::move(node));
       auto successors = space.neighbors(node);
       on_path.insert(node);
       counts.max_frontier_size = std::max(counts.max_frontier_size, on_path.size());
