@@ -11,6 +11,7 @@
 //   KeyedSet<std::pair<std::size_t, std::size_t>> pairs;   // fresh keys
 //   KeyedSet<std::size_t> ids;                               // the next keys
 
+#include <bit>
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
@@ -82,7 +83,6 @@ class SipHasher {
   }
 
  private:
-  static std::uint64_t rotl(std::uint64_t x, int r) noexcept { return (x << r) | (x >> (64 - r)); }
   static std::uint64_t load_le(const unsigned char* p) noexcept {
     std::uint64_t w = 0;
     for (int i = 0; i < 8; ++i) w |= std::uint64_t(p[i]) << (8 * i);
@@ -90,19 +90,19 @@ class SipHasher {
   }
   void round() noexcept {
     v0_ += v1_;
-    v1_ = rotl(v1_, 13);
+    v1_ = std::rotl(v1_, 13);
     v1_ ^= v0_;
-    v0_ = rotl(v0_, 32);
+    v0_ = std::rotl(v0_, 32);
     v2_ += v3_;
-    v3_ = rotl(v3_, 16);
+    v3_ = std::rotl(v3_, 16);
     v3_ ^= v2_;
     v0_ += v3_;
-    v3_ = rotl(v3_, 21);
+    v3_ = std::rotl(v3_, 21);
     v3_ ^= v0_;
     v2_ += v1_;
-    v1_ = rotl(v1_, 17);
+    v1_ = std::rotl(v1_, 17);
     v1_ ^= v2_;
-    v2_ = rotl(v2_, 32);
+    v2_ = std::rotl(v2_, 32);
   }
   void compress(std::uint64_t m) noexcept {
     v3_ ^= m;

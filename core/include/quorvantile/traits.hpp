@@ -3,6 +3,7 @@
 // Graph and Heuristic concepts that spaces and heuristics satisfy.
 #include <absl/container/inlined_vector.h>
 
+#include <bit>
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
@@ -35,7 +36,7 @@ using ImplicitState = std::vector<std::int64_t>;
 class FxHasher {
  public:
   static constexpr std::uint64_t kSeed = 0x517cc1b727220a95ULL;
-  void add(std::uint64_t word) noexcept { hash_ = (rotl(hash_, 5) ^ word) * kSeed; }
+  void add(std::uint64_t word) noexcept { hash_ = (std::rotl(hash_, 5) ^ word) * kSeed; }
   void add_bytes(const std::uint8_t* data, std::size_t len) noexcept {
     std::size_t i = 0;
     for (; i + 8 <= len; i += 8) {
@@ -50,9 +51,6 @@ class FxHasher {
   std::uint64_t finish() const noexcept { return hash_; }
 
  private:
-  static constexpr std::uint64_t rotl(std::uint64_t x, int r) noexcept {
-    return (x << r) | (x >> (64 - r));
-  }
   std::uint64_t hash_ = 0;
 };
 
