@@ -22,23 +22,15 @@ std::optional<ImplicitState> state_of(PyObject* value) {
   std::int64_t single = 0;
   if (try_i64(value, single)) return ImplicitState{single};
   if (PyUnicode_Check(value) || !PySequence_Check(value)) return std::nullopt;
-  PyObject* it = PyObject_GetIter(value);
-  if (it == nullptr) {
-    PyError::fetch();
-    return std::nullopt;
-  }
-  Ref iterator = Ref::steal(it);
   ImplicitState state;
-  while (PyObject* raw = PyIter_Next(iterator.get())) {
-    Ref item = Ref::steal(raw);
+  const Walk walk = for_each_item(value, [&](PyObject* item) {
     std::int64_t v = 0;
-    if (!try_i64(item.get(), v)) return std::nullopt;
+    if (!try_i64(item, v)) return false;
     state.push_back(v);
-  }
-  if (PyErr_Occurred()) {
-    PyError::fetch();
-    return std::nullopt;
-  }
+    return true;
+  });
+  if (walk == Walk::Failed) discard_error();
+  if (walk != Walk::Done) return std::nullopt;
   return state;
 }
 
@@ -55,13 +47,13 @@ namespace detail {
 std::optional<double> call_heuristic(PyObject* callable, Ref node, Ref goal) {
   PyObject* raw = PyObject_CallFunctionObjArgs(callable, node.get(), goal.get(), nullptr);
   if (raw == nullptr) {
-    PyError::fetch();  // discarded; a PanicException goes on as ResumedPanic
+    discard_error();
     return std::nullopt;
   }
   Ref returned = Ref::steal(raw);
   const double v = PyFloat_AsDouble(returned.get());
   if (v == -1.0 && PyErr_Occurred()) {
-    PyError::fetch();
+    discard_error();
     return std::nullopt;
   }
   return v;
@@ -79,27 +71,18 @@ struct RawPair {
 // The successors result checked for shape only: false on any mismatch.
 bool collect_pairs(PyObject* result, std::vector<RawPair>& pairs) {
   if (PyUnicode_Check(result) || !PySequence_Check(result)) return false;
-  PyObject* it = PyObject_GetIter(result);
-  if (it == nullptr) {
-    PyError::fetch();
-    return false;
-  }
-  Ref iterator = Ref::steal(it);
-  while (PyObject* raw = PyIter_Next(iterator.get())) {
-    Ref item = Ref::steal(raw);
-    if (!PyTuple_Check(item.get()) || PyTuple_Size(item.get()) != 2) return false;
-    const double cost = PyFloat_AsDouble(PyTuple_GetItem(item.get(), 1));
+  const Walk walk = for_each_item(result, [&](PyObject* item) {
+    if (!PyTuple_Check(item) || PyTuple_Size(item) != 2) return false;
+    const double cost = PyFloat_AsDouble(PyTuple_GetItem(item, 1));
     if (cost == -1.0 && PyErr_Occurred()) {
-      PyError::fetch();
+      discard_error();
       return false;
     }
-    pairs.push_back(RawPair{Ref::borrow(PyTuple_GetItem(item.get(), 0)), cost});
-  }
-  if (PyErr_Occurred()) {
-    PyError::fetch();
-    return false;
-  }
-  return true;
+    pairs.push_back(RawPair{Ref::borrow(PyTuple_GetItem(item, 0)), cost});
+    return true;
+  });
+  if (walk == Walk::Failed) discard_error();
+  return walk == Walk::Done;
 }
 
 }  // namespace

@@ -1,22 +1,35 @@
 #pragma once
-// The module functions and classes of this directory's own files; the rest are
-// declared in shortest_paths_py.hpp and generators_py.hpp.
+// The module's functions and classes, each declared once, under the file that
+// defines it. A function is its row of the module's function table: name, entry
+// point, and a docstring led by the text signature of its parameter table.
 #include "binding/binding.hpp"
 
 namespace quorvantile::py {
 
-// search_grid_py.cpp
+namespace functions {
+// search_implicit_py.cpp
+extern PyMethodDef search_implicit;
+// search_puzzles_py.cpp
+extern PyMethodDef search_npuzzle, search_hanoi, search_wordladder;
+// generators_py.cpp
+extern PyMethodDef gen_erdos_renyi, gen_barabasi_albert, gen_watts_strogatz;
+// maze_py.cpp
+extern PyMethodDef sample_maze, random_maze_ascii;
+// shortest_paths_py.cpp
+extern PyMethodDef bellman_ford, floyd_warshall;
+}  // namespace functions
+
+// search_grid_py.cpp: bodies still read by position, their docstrings in
+// docstrings.inc.
 Ref search_grid(PyObject* self, PyObject* args, PyObject* kwargs);
 Ref search_grid_costs(PyObject* self, PyObject* args, PyObject* kwargs);
 Ref search_graph(PyObject* self, PyObject* args, PyObject* kwargs);
-// search_puzzles_py.cpp
-Ref search_implicit(PyObject* self, PyObject* args, PyObject* kwargs);
-Ref search_npuzzle(PyObject* self, PyObject* args, PyObject* kwargs);
-Ref search_hanoi(PyObject* self, PyObject* args, PyObject* kwargs);
-Ref search_wordladder(PyObject* self, PyObject* args, PyObject* kwargs);
-// maze_py.cpp
-Ref sample_maze(PyObject* self, PyObject* args, PyObject* kwargs);
+
+// The classes, made at start-up by module.cpp.
 // result.cpp
 Ref make_search_result_class();
+// shortest_paths_py.cpp
+Ref make_shortest_paths_class();
+Ref make_all_pairs_class();
 
 }  // namespace quorvantile::py

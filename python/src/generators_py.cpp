@@ -1,11 +1,8 @@
-// The seeded random graph generators and the random maze. All run with the
-// interpreter lock held: they are quick next to the Python lists they feed.
-#include "generators_py.hpp"
-
-#include <string>
+// The seeded random graph generators. All run with the interpreter lock held:
+// they are quick next to the Python lists they feed.
+#include "functions.hpp"
 
 #include "quorvantile/domains/graphs.hpp"
-#include "quorvantile/domains/maze.hpp"
 #include "result.hpp"
 
 namespace quorvantile::py {
@@ -33,46 +30,42 @@ Ref edge_list(const CsrGraph& graph) {
   return list;
 }
 
-}  // namespace
+constexpr auto kErdosRenyi = param_table("gen_erdos_renyi", param("n"), param("p"), param("seed"));
+constexpr auto kBarabasiAlbert = param_table("gen_barabasi_albert", param("n"), param("m"), param("seed"));
+constexpr auto kWattsStrogatz = param_table("gen_watts_strogatz", param("n"), param("k"), param("beta"), param("seed"));
 
-Ref gen_erdos_renyi(PyObject*, PyObject* args, PyObject* kwargs) {
-  static const Signature sig{"gen_erdos_renyi", {"n", "p", "seed"}, 3};
-  Args a(sig, args, kwargs);
-  const std::uint64_t n = a.get(0, to_count);
-  const double p = a.get(1, to_real);
-  const std::uint64_t seed = a.get(2, to_count);
+Ref erdos_renyi_body(PyObject*, PyObject* args, PyObject* kwargs) {
+  BoundArgs<kErdosRenyi> a(args, kwargs);
+  const std::uint64_t n = a.get<"n">(to_count);
+  const double p = a.get<"p">(to_real);
+  const std::uint64_t seed = a.get<"seed">(to_count);
   return edge_list(erdos_renyi(n, p, seed));
 }
 
-Ref gen_barabasi_albert(PyObject*, PyObject* args, PyObject* kwargs) {
-  static const Signature sig{"gen_barabasi_albert", {"n", "m", "seed"}, 3};
-  Args a(sig, args, kwargs);
-  const std::uint64_t n = a.get(0, to_count);
-  const std::uint64_t m = a.get(1, to_count);
-  const std::uint64_t seed = a.get(2, to_count);
+Ref barabasi_albert_body(PyObject*, PyObject* args, PyObject* kwargs) {
+  BoundArgs<kBarabasiAlbert> a(args, kwargs);
+  const std::uint64_t n = a.get<"n">(to_count);
+  const std::uint64_t m = a.get<"m">(to_count);
+  const std::uint64_t seed = a.get<"seed">(to_count);
   return edge_list(barabasi_albert(n, m, seed));
 }
 
-Ref gen_watts_strogatz(PyObject*, PyObject* args, PyObject* kwargs) {
-  static const Signature sig{"gen_watts_strogatz", {"n", "k", "beta", "seed"}, 4};
-  Args a(sig, args, kwargs);
-  const std::uint64_t n = a.get(0, to_count);
-  const std::uint64_t k = a.get(1, to_count);
-  const double beta = a.get(2, to_real);
-  const std::uint64_t seed = a.get(3, to_count);
+Ref watts_strogatz_body(PyObject*, PyObject* args, PyObject* kwargs) {
+  BoundArgs<kWattsStrogatz> a(args, kwargs);
+  const std::uint64_t n = a.get<"n">(to_count);
+  const std::uint64_t k = a.get<"k">(to_count);
+  const double beta = a.get<"beta">(to_real);
+  const std::uint64_t seed = a.get<"seed">(to_count);
   return edge_list(watts_strogatz(n, k, beta, seed));
 }
 
-Ref random_maze_ascii(PyObject*, PyObject* args, PyObject* kwargs) {
-  static const Signature sig{"random_maze_ascii", {"width", "height", "obstacle_density", "seed"}, 4};
-  Args a(sig, args, kwargs);
-  const std::int32_t width = a.get(0, to_small_int);
-  const std::int32_t height = a.get(1, to_small_int);
-  const double density = a.get(2, to_real);
-  const std::uint64_t seed = a.get(3, to_count);
-  const Maze maze = random_maze(width, height, density, seed);
-  const std::string text = render_ascii(maze.grid, maze.start, maze.goal);
-  return check(PyUnicode_FromStringAndSize(text.data(), Py_ssize_t(text.size())));
-}
+}  // namespace
+
+PyMethodDef functions::gen_erdos_renyi = method_def(kErdosRenyi, method<erdos_renyi_body>(),
+    "Erdős–Rényi `G(n, p)` random graph → edge list.");
+PyMethodDef functions::gen_barabasi_albert = method_def(kBarabasiAlbert, method<barabasi_albert_body>(),
+    "Barabási–Albert scale-free graph → edge list.");
+PyMethodDef functions::gen_watts_strogatz = method_def(kWattsStrogatz, method<watts_strogatz_body>(),
+    "Watts–Strogatz small-world graph → edge list.");
 
 }  // namespace quorvantile::py

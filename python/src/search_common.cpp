@@ -9,16 +9,9 @@ HeuristicChoice resolve_heuristic(PyObject* heuristic, const char* default_name)
     return choice;
   }
   if (PyUnicode_Check(heuristic)) {
-    PyObject* bytes = PyUnicode_AsUTF8String(heuristic);
-    if (bytes != nullptr) {
-      Ref owned = Ref::steal(bytes);
-      char* data = nullptr;
-      Py_ssize_t size = 0;
-      check_status(PyBytes_AsStringAndSize(owned.get(), &data, &size));
-      choice.name = std::string(data, std::size_t(size));
-      return choice;
-    }
-    PyError::fetch();  // a str without UTF-8 form is refused like any other value
+    choice.name = utf8_or_pending(heuristic);
+    if (choice.name) return choice;
+    discard_error();  // a str without UTF-8 form is refused like any other value
   } else if (PyCallable_Check(heuristic)) {
     choice.callable = heuristic;
     return choice;

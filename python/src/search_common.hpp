@@ -1,6 +1,7 @@
 #pragma once
-// Pieces shared by the module functions: the resolved heuristic argument, the
-// edge-list checks, and reading the tuning arguments into RunOptions.
+// Pieces shared by the module functions: the parameters every search function
+// takes, the resolved heuristic argument, the edge-list checks, and reading the
+// tuning arguments into RunOptions.
 #include <cstdint>
 #include <limits>
 #include <optional>
@@ -12,6 +13,15 @@
 #include "quorvantile/graph/csr.hpp"
 
 namespace quorvantile::py {
+
+// The parameters the search functions share, each with its one default.
+inline constexpr Param kAlgorithmParam = param("algorithm", "astar");
+inline constexpr Param kHeuristicParam = param("heuristic", None);
+inline constexpr Param kRecordParam = param("record", true);
+inline constexpr Param kReopenParam = param("reopen", false);
+// Every search function takes these four together, in this order.
+inline constexpr auto kTuningParams = param_group(param("weight", 2.0), param("beam_width", None),
+                                                  param("depth_limit", None), param("max_nodes", None));
 
 // The heuristic argument: a name of a built-in heuristic, or a callable.
 struct HeuristicChoice {
@@ -33,8 +43,19 @@ inline std::size_t beam_width_or_all(std::optional<std::uint64_t> width) {
   return width.value_or(std::numeric_limits<std::size_t>::max());
 }
 
-// Reads weight, beam_width, depth_limit and max_nodes, which every search
-// function takes in this order starting at parameter `first`.
+// Reads weight, beam_width, depth_limit and max_nodes.
+template <const auto& Table>
+RunOptions read_tuning(const BoundArgs<Table>& a) {
+  RunOptions opts;
+  opts.weight = a.template get<"weight">(to_real);
+  opts.beam_width = beam_width_or_all(a.template get<"beam_width">(to_optional_count));
+  opts.depth_limit = a.template get<"depth_limit">(to_optional_count);
+  opts.max_nodes = a.template get<"max_nodes">(to_optional_count);
+  return opts;
+}
+
+// The same for a function read by position, which takes the four in this order
+// starting at parameter `first`.
 RunOptions read_tuning(const Args& a, std::size_t first);
 
 }  // namespace quorvantile::py

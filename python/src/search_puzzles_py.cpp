@@ -1,4 +1,4 @@
-// search_implicit, search_npuzzle, search_hanoi and search_wordladder.
+// The puzzle searches: search_hanoi, search_npuzzle and search_wordladder.
 #include <cmath>
 #include <string>
 #include <vector>
@@ -17,10 +17,17 @@ namespace quorvantile::py {
 namespace {
 
 // The puzzle functions take `reopen` right after the common tuning parameters.
-RunOptions read_puzzle_tuning(const Args& a, std::size_t first) {
-  RunOptions opts = read_tuning(a, first);
-  opts.reopen = a.get_or(first + 4, to_flag, false);
+template <const auto& Table>
+RunOptions read_puzzle_tuning(const BoundArgs<Table>& a) {
+  RunOptions opts = read_tuning(a);
+  opts.reopen = a.template get<"reopen">(to_flag);
   return opts;
+}
+
+// None (or absent) for the canonical goal, else the goal's tiles.
+std::optional<std::vector<std::int64_t>> to_optional_tiles(PyObject* obj) {
+  if (obj == Py_None) return std::nullopt;
+  return to_i64_list(obj);
 }
 
 // The largest N-puzzle board: a tile must fit in one byte.
@@ -44,45 +51,27 @@ ByteState as_bytes(const std::vector<std::int64_t>& values) {
   return out;
 }
 
-}  // namespace
+// ---- search_hanoi ---------------------------------------------------------------
 
-Ref search_implicit(PyObject*, PyObject* args, PyObject* kwargs) {
-  static const Signature sig{"search_implicit",
-                             {"successors", "start", "goal", "algorithm", "heuristic", "record", "weight",
-                              "beam_width", "depth_limit", "max_nodes", "reopen"},
-                             3};
-  Args a(sig, args, kwargs);
-  PyObject* successors = a[0];
-  PyObject* start_obj = a[1];
-  PyObject* goal_obj = a[2];
-  const std::string algorithm = a.get_or(3, to_text, std::string("astar"));
-  PyObject* heuristic = a[4];
-  const bool record = a.get_or(5, to_flag, true);
-  const RunOptions opts = read_puzzle_tuning(a, 6);
+constexpr auto kHanoi = param_table("search_hanoi", param("disks"), kAlgorithmParam, kHeuristicParam, param("pegs", 3),
+                                    kRecordParam, kTuningParams, kReopenParam);
 
-  ImplicitState start = py_to_state(start_obj);
-  ImplicitState goal = py_to_state(goal_obj);
-  SharedSlot slot = new_error_slot();
-  const PyImplicitGraph space(successors, slot);
-  PyHeuristic<ImplicitState> h(heuristic == Py_None ? nullptr : heuristic, slot);
-  // Every step calls back into Python, so the lock stays held throughout.
-  SearchResult<ImplicitState> result = run_algo(space, std::move(start), std::move(goal), algorithm, h, record, opts);
-  raise_parked(*slot);
-  return to_py_result(std::move(result));
-}
+constexpr const char kHanoiDoc[] =
+    "Solve the **Towers of Hanoi** with `disks` disks over `pegs` pegs (default 3).\n"
+    "\n"
+    "Start = every disk on peg 0; goal = every disk on the last peg. A state in the\n"
+    "result is a tuple `peg_of_disk[d]` (disk 0 = smallest). `heuristic` is\n"
+    "`\"misplaced\"` (default), `\"zero\"`, or a callable `h(state, goal) -> float`.\n"
+    "The classic 3-peg optimum is `2^disks − 1` moves.";
 
-Ref search_hanoi(PyObject*, PyObject* args, PyObject* kwargs) {
-  static const Signature sig{"search_hanoi",
-                             {"disks", "algorithm", "heuristic", "pegs", "record", "weight", "beam_width",
-                              "depth_limit", "max_nodes", "reopen"},
-                             1};
-  Args a(sig, args, kwargs);
-  const std::uint64_t disks = a.get(0, to_count);
-  const std::string algorithm = a.get_or(1, to_text, std::string("astar"));
-  PyObject* heuristic = a[2];
-  const std::uint64_t pegs = a.get_or(3, to_count, std::uint64_t(3));
-  const bool record = a.get_or(4, to_flag, true);
-  const RunOptions opts = read_puzzle_tuning(a, 5);
+Ref hanoi_body(PyObject*, PyObject* args, PyObject* kwargs) {
+  BoundArgs<kHanoi> a(args, kwargs);
+  const std::uint64_t disks = a.get<"disks">(to_count);
+  const std::string algorithm = a.get<"algorithm">(to_text);
+  PyObject* heuristic = a.object<"heuristic">();
+  const std::uint64_t pegs = a.get<"pegs">(to_count);
+  const bool record = a.get<"record">(to_flag);
+  const RunOptions opts = read_puzzle_tuning(a);
 
   if (disks == 0) throw PyError::value_error("disks must be \u2265 1");
   if (pegs < 3) throw PyError::value_error("pegs must be \u2265 3");
@@ -108,19 +97,28 @@ Ref search_hanoi(PyObject*, PyObject* args, PyObject* kwargs) {
   return to_py_result(std::move(result));
 }
 
-Ref search_npuzzle(PyObject*, PyObject* args, PyObject* kwargs) {
-  static const Signature sig{"search_npuzzle",
-                             {"tiles", "algorithm", "heuristic", "goal", "record", "weight", "beam_width",
-                              "depth_limit", "max_nodes", "reopen"},
-                             1};
-  Args a(sig, args, kwargs);
-  const std::vector<std::int64_t> tiles = a.get(0, to_i64_list);
-  const std::string algorithm = a.get_or(1, to_text, std::string("astar"));
-  PyObject* heuristic = a[2];
-  std::optional<std::vector<std::int64_t>> goal_tiles;
-  if (a[3] != nullptr && a[3] != Py_None) goal_tiles = a.get(3, to_i64_list);
-  const bool record = a.get_or(4, to_flag, true);
-  const RunOptions opts = read_puzzle_tuning(a, 5);
+// ---- search_npuzzle -------------------------------------------------------------
+
+constexpr auto kNPuzzle = param_table("search_npuzzle", param("tiles"), kAlgorithmParam, kHeuristicParam,
+                                      param("goal", None), kRecordParam, kTuningParams, kReopenParam);
+
+constexpr const char kNPuzzleDoc[] =
+    "Solve a sliding-tile **N-puzzle** (3×3 → 8-puzzle, 4×4 → 15-puzzle, …).\n"
+    "\n"
+    "`tiles` is the flat, row-major start state with `0` for the blank; its length\n"
+    "must be a perfect square. `goal` defaults to the canonical `1, 2, …, n−1, 0`.\n"
+    "States in the result are tuples of ints. `heuristic` is `\"manhattan\"`\n"
+    "(default), `\"misplaced\"`, `\"zero\"`, or a callable `h(state, goal) -> float`.\n"
+    "Raises if the configuration is not solvable into the goal (parity).";
+
+Ref npuzzle_body(PyObject*, PyObject* args, PyObject* kwargs) {
+  BoundArgs<kNPuzzle> a(args, kwargs);
+  const std::vector<std::int64_t> tiles = a.get<"tiles">(to_i64_list);
+  const std::string algorithm = a.get<"algorithm">(to_text);
+  PyObject* heuristic = a.object<"heuristic">();
+  const std::optional<std::vector<std::int64_t>> goal_tiles = a.get<"goal">(to_optional_tiles);
+  const bool record = a.get<"record">(to_flag);
+  const RunOptions opts = read_puzzle_tuning(a);
 
   const std::size_t n = tiles.size();
   const auto side = std::size_t(std::llround(std::sqrt(double(n))));
@@ -169,19 +167,26 @@ Ref search_npuzzle(PyObject*, PyObject* args, PyObject* kwargs) {
   return to_py_result(std::move(result));
 }
 
-Ref search_wordladder(PyObject*, PyObject* args, PyObject* kwargs) {
-  static const Signature sig{"search_wordladder",
-                             {"start", "goal", "words", "algorithm", "heuristic", "record", "weight", "beam_width",
-                              "depth_limit", "max_nodes", "reopen"},
-                             3};
-  Args a(sig, args, kwargs);
-  const std::string start_text = a.get(0, to_text);
-  const std::string goal_text = a.get(1, to_text);
-  std::vector<std::string> words = a.get(2, to_text_list);
-  const std::string algorithm = a.get_or(3, to_text, std::string("astar"));
-  PyObject* heuristic = a[4];
-  const bool record = a.get_or(5, to_flag, true);
-  const RunOptions opts = read_puzzle_tuning(a, 6);
+// ---- search_wordladder ----------------------------------------------------------
+
+constexpr auto kWordLadder = param_table("search_wordladder", param("start"), param("goal"), param("words"),
+                                         kAlgorithmParam, kHeuristicParam, kRecordParam, kTuningParams, kReopenParam);
+
+constexpr const char kWordLadderDoc[] =
+    "Solve a **word ladder** from `start` to `goal` over a `words` dictionary\n"
+    "(equal-length lowercase words; `start`/`goal` are added automatically so the\n"
+    "endpoints are valid nodes). Each step changes exactly one letter. `heuristic`\n"
+    "is `\"hamming\"` (default), `\"zero\"`, or a callable `h(word, goal) -> float`.";
+
+Ref wordladder_body(PyObject*, PyObject* args, PyObject* kwargs) {
+  BoundArgs<kWordLadder> a(args, kwargs);
+  const std::string start_text = a.get<"start">(to_text);
+  const std::string goal_text = a.get<"goal">(to_text);
+  std::vector<std::string> words = a.get<"words">(to_text_list);
+  const std::string algorithm = a.get<"algorithm">(to_text);
+  PyObject* heuristic = a.object<"heuristic">();
+  const bool record = a.get<"record">(to_flag);
+  const RunOptions opts = read_puzzle_tuning(a);
 
   Word start = to_lower(start_text);
   Word goal = to_lower(goal_text);
@@ -208,5 +213,11 @@ Ref search_wordladder(PyObject*, PyObject* args, PyObject* kwargs) {
   raise_parked(*slot);
   return to_py_result(std::move(result));
 }
+
+}  // namespace
+
+PyMethodDef functions::search_npuzzle = method_def(kNPuzzle, method<npuzzle_body>(), kNPuzzleDoc);
+PyMethodDef functions::search_hanoi = method_def(kHanoi, method<hanoi_body>(), kHanoiDoc);
+PyMethodDef functions::search_wordladder = method_def(kWordLadder, method<wordladder_body>(), kWordLadderDoc);
 
 }  // namespace quorvantile::py

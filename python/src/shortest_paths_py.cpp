@@ -1,5 +1,5 @@
 // bellman_ford / floyd_warshall and their result classes ShortestPaths, AllPairs.
-#include "shortest_paths_py.hpp"
+#include "functions.hpp"
 
 #include <optional>
 #include <string>
@@ -11,9 +11,6 @@
 #include "search_common.hpp"
 
 namespace quorvantile::py {
-
-PyObject* shortest_paths_type = nullptr;
-PyObject* all_pairs_type = nullptr;
 
 namespace {
 
@@ -66,10 +63,11 @@ Ref sp_pred(const ShortestPaths& r) {
 }
 Ref sp_negative_cycle(const ShortestPaths& r) { return py_bool(r.negative_cycle); }
 
+constexpr auto kPathTo = param_table("ShortestPaths.path_to", param("target"));
+
 Ref sp_path_to(PyObject* self, PyObject* args, PyObject* kwargs) {
-  static const Signature sig{"ShortestPaths.path_to", {"target"}, 1};
-  Args a(sig, args, kwargs);
-  const std::uint64_t target = a.get(0, to_count);
+  BoundArgs<kPathTo> a(args, kwargs);
+  const std::uint64_t target = a.get<"target">(to_count);
   return path_or_none(sp(self).path_to(target));
 }
 
@@ -90,12 +88,9 @@ PyGetSetDef g_sp_getset[] = {
 };
 
 PyMethodDef g_sp_methods[] = {
-    {"path_to", method<sp_path_to>(), METH_VARARGS | METH_KEYWORDS,
-     "path_to($self, target)\n"
-     "--\n"
-     "\n"
-     "Rebuild the ``source -> target`` shortest path (inclusive), or ``None``\n"
-     "if ``target`` is unreachable."},
+    method_def(kPathTo, method<sp_path_to>(),
+               "Rebuild the ``source -> target`` shortest path (inclusive), or ``None``\n"
+               "if ``target`` is unreachable."),
     {nullptr, nullptr, 0, nullptr},
 };
 
@@ -124,11 +119,13 @@ PyObject* ap_getter(PyObject* self, void*) noexcept {
 Ref ap_num_nodes(const AllPairs& r) { return detail::py_size(r.n); }
 Ref ap_negative_cycle(const AllPairs& r) { return py_bool(r.negative_cycle); }
 
+constexpr auto kDistance = param_table("AllPairs.distance", param("from_"), param("to"));
+constexpr auto kPath = param_table("AllPairs.path", param("from_"), param("to"));
+
 Ref ap_distance(PyObject* self, PyObject* args, PyObject* kwargs) {
-  static const Signature sig{"AllPairs.distance", {"from_", "to"}, 2};
-  Args a(sig, args, kwargs);
-  const std::uint64_t from = a.get(0, to_count);
-  const std::uint64_t to = a.get(1, to_count);
+  BoundArgs<kDistance> a(args, kwargs);
+  const std::uint64_t from = a.get<"from_">(to_count);
+  const std::uint64_t to = a.get<"to">(to_count);
   const AllPairs& r = ap(self);
   const double d = from < r.n && to < r.n ? r.distance(from, to) : std::numeric_limits<double>::infinity();
   return detail::py_float(d);
@@ -145,10 +142,9 @@ PyObject* ap_matrix(PyObject* self, PyObject*) noexcept {
 }
 
 Ref ap_path(PyObject* self, PyObject* args, PyObject* kwargs) {
-  static const Signature sig{"AllPairs.path", {"from_", "to"}, 2};
-  Args a(sig, args, kwargs);
-  const std::uint64_t from = a.get(0, to_count);
-  const std::uint64_t to = a.get(1, to_count);
+  BoundArgs<kPath> a(args, kwargs);
+  const std::uint64_t from = a.get<"from_">(to_count);
+  const std::uint64_t to = a.get<"to">(to_count);
   return path_or_none(ap(self).path(from, to));
 }
 
@@ -167,23 +163,14 @@ PyGetSetDef g_ap_getset[] = {
 };
 
 PyMethodDef g_ap_methods[] = {
-    {"distance", method<ap_distance>(), METH_VARARGS | METH_KEYWORDS,
-     "distance($self, from_, to)\n"
-     "--\n"
-     "\n"
-     "Cost of the cheapest ``from_ -> to`` path (``inf`` if none, ``0`` if\n"
-     "``from_ == to``)."},
+    method_def(kDistance, method<ap_distance>(),
+               "Cost of the cheapest ``from_ -> to`` path (``inf`` if none, ``0`` if\n"
+               "``from_ == to``)."),
     {"matrix", &ap_matrix, METH_NOARGS,
-     "matrix($self)\n"
-     "--\n"
-     "\n"
-     "The full ``n x n`` distance matrix as a list of rows."},
-    {"path", method<ap_path>(), METH_VARARGS | METH_KEYWORDS,
-     "path($self, from_, to)\n"
-     "--\n"
-     "\n"
-     "Rebuild the cheapest ``from_ -> to`` path (inclusive), or ``None`` if\n"
-     "there is none."},
+     docstring("AllPairs.matrix", {}, "The full ``n x n`` distance matrix as a list of rows.")},
+    method_def(kPath, method<ap_path>(),
+               "Rebuild the cheapest ``from_ -> to`` path (inclusive), or ``None`` if\n"
+               "there is none."),
     {nullptr, nullptr, 0, nullptr},
 };
 
@@ -195,15 +182,26 @@ constexpr const char kAllPairsDoc[] =
     "    num_nodes (int): number of nodes ``n``.\n"
     "    negative_cycle (bool): whether the graph has any negative-weight cycle.";
 
-}  // namespace
+// ---- the functions ----------------------------------------------------------------
 
-Ref bellman_ford_py(PyObject*, PyObject* args, PyObject* kwargs) {
-  static const Signature sig{"bellman_ford", {"num_nodes", "edges", "source", "undirected"}, 3};
-  Args a(sig, args, kwargs);
-  const std::uint64_t num_nodes = a.get(0, to_count);
-  const std::vector<Edge> edges = a.get(1, to_edges);
-  const std::uint64_t source = a.get(2, to_count);
-  const bool undirected = a.get_or(3, to_flag, false);
+constexpr auto kBellmanFord =
+    param_table("bellman_ford", param("num_nodes"), param("edges"), param("source"), param("undirected", false));
+
+constexpr const char kBellmanFordDoc[] =
+    "**Bellman–Ford** single-source shortest paths on an explicit weighted graph.\n"
+    "\n"
+    "Unlike Dijkstra/A\\*, this tolerates **negative edge weights** and reports a\n"
+    "reachable negative cycle. Edges are ``(u, v, w)`` over ``0..num_nodes``.\n"
+    "\n"
+    "``undirected`` defaults to ``False``: negative weights are the whole point,\n"
+    "and an undirected negative edge is itself a trivial negative cycle.";
+
+Ref bellman_ford_body(PyObject*, PyObject* args, PyObject* kwargs) {
+  BoundArgs<kBellmanFord> a(args, kwargs);
+  const std::uint64_t num_nodes = a.get<"num_nodes">(to_count);
+  const std::vector<Edge> edges = a.get<"edges">(to_edges);
+  const std::uint64_t source = a.get<"source">(to_count);
+  const bool undirected = a.get<"undirected">(to_flag);
 
   if (source >= num_nodes) throw PyError::value_error("source must be < num_nodes");
   check_edges(num_nodes, edges);
@@ -211,15 +209,24 @@ Ref bellman_ford_py(PyObject*, PyObject* args, PyObject* kwargs) {
     const CsrGraph graph = CsrGraph::from_edges(num_nodes, edges, undirected);
     return bellman_ford(graph, source);
   });
-  return new_instance(shortest_paths_type, PyShortestPaths{std::move(record)});
+  return new_instance(module_state.shortest_paths_type, PyShortestPaths{std::move(record)});
 }
 
-Ref floyd_warshall_py(PyObject*, PyObject* args, PyObject* kwargs) {
-  static const Signature sig{"floyd_warshall", {"num_nodes", "edges", "undirected"}, 2};
-  Args a(sig, args, kwargs);
-  const std::uint64_t num_nodes = a.get(0, to_count);
-  const std::vector<Edge> edges = a.get(1, to_edges);
-  const bool undirected = a.get_or(2, to_flag, false);
+constexpr auto kFloydWarshall =
+    param_table("floyd_warshall", param("num_nodes"), param("edges"), param("undirected", false));
+
+constexpr const char kFloydWarshallDoc[] =
+    "**Floyd–Warshall** all-pairs shortest paths on an explicit weighted graph.\n"
+    "\n"
+    "``O(V³)`` — for small/medium or dense graphs where you want *every* distance\n"
+    "at once. Tolerates negative edges and flags any negative cycle. Edges are\n"
+    "``(u, v, w)`` over ``0..num_nodes``; ``undirected`` defaults to ``False``.";
+
+Ref floyd_warshall_body(PyObject*, PyObject* args, PyObject* kwargs) {
+  BoundArgs<kFloydWarshall> a(args, kwargs);
+  const std::uint64_t num_nodes = a.get<"num_nodes">(to_count);
+  const std::vector<Edge> edges = a.get<"edges">(to_edges);
+  const bool undirected = a.get<"undirected">(to_flag);
 
   check_edges(num_nodes, edges);
   AllPairs record = without_lock([&] {
@@ -229,8 +236,13 @@ Ref floyd_warshall_py(PyObject*, PyObject* args, PyObject* kwargs) {
     const CsrGraph graph = CsrGraph::from_edges(num_nodes, edges, undirected);
     return floyd_warshall(graph);
   });
-  return new_instance(all_pairs_type, PyAllPairs{std::move(record)});
+  return new_instance(module_state.all_pairs_type, PyAllPairs{std::move(record)});
 }
+
+}  // namespace
+
+PyMethodDef functions::bellman_ford = method_def(kBellmanFord, method<bellman_ford_body>(), kBellmanFordDoc);
+PyMethodDef functions::floyd_warshall = method_def(kFloydWarshall, method<floyd_warshall_body>(), kFloydWarshallDoc);
 
 Ref make_shortest_paths_class() {
   return make_class<PyShortestPaths>(ClassSpec{"ShortestPaths", kShortestPathsDoc, g_sp_getset, g_sp_methods, &sp_repr});

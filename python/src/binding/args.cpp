@@ -1,16 +1,23 @@
 #include "binding/args.hpp"
 
-#include <cstring>
-#include <vector>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace quorvantile::py {
 
 namespace {
 
-std::string full_name(const Signature& sig) { return std::string(sig.name) + "()"; }
+// The parameters as the messages need them.
+struct Names {
+  const char* function;
+  std::span<const char* const> params;
+  std::size_t required;
+};
 
-PyError too_many_positional(const Signature& sig, std::size_t given) {
+std::string full_name(const Names& sig) { return std::string(sig.function) + "()"; }
+
+PyError too_many_positional(const Names& sig, std::size_t given) {
   const std::size_t max = sig.params.size();
   const char* verb = given == 1 ? "was" : "were";
   std::string msg = full_name(sig) + " takes ";
@@ -19,10 +26,10 @@ PyError too_many_positional(const Signature& sig, std::size_t given) {
   return PyError::type_error(std::move(msg));
 }
 
-PyError missing_required(const Signature& sig, const std::array<Ref, kMaxParams>& slots) {
+PyError missing_required(const Names& sig, const std::array<Ref, kMaxParams>& slots) {
   std::vector<const char*> missing;
   for (std::size_t i = 0; i < sig.required; ++i) {
-    if (!slots[i]) missing.push_back(sig.params.begin()[i]);
+    if (!slots[i]) missing.push_back(sig.params[i]);
   }
   std::string msg = full_name(sig) + " missing " + std::to_string(missing.size()) + " required positional argument";
   if (missing.size() != 1) msg += "s";
@@ -42,19 +49,12 @@ PyError missing_required(const Signature& sig, const std::array<Ref, kMaxParams>
 // The keyword's text, or nothing when it is not a str with a UTF-8 form.
 bool keyword_text(PyObject* key, std::string& out) {
   if (!PyUnicode_Check(key)) return false;
-  PyObject* bytes = PyUnicode_AsUTF8String(key);
-  if (bytes == nullptr) {
+  std::optional<std::string> text = utf8_or_pending(key);
+  if (!text) {
     PyErr_Clear();
     return false;
   }
-  Ref owned = Ref::steal(bytes);
-  char* data = nullptr;
-  Py_ssize_t size = 0;
-  if (PyBytes_AsStringAndSize(owned.get(), &data, &size) != 0) {
-    PyErr_Clear();
-    return false;
-  }
-  out.assign(data, std::size_t(size));
+  out = std::move(*text);
   return true;
 }
 
@@ -72,7 +72,10 @@ void rethrow_for_argument(const PyError& error, const char* param) {
   throw_pending();
 }
 
-Args::Args(const Signature& sig, PyObject* args, PyObject* kwargs) : sig_(sig) {
+BoundSlots::BoundSlots(const char* function, std::span<const char* const> names, std::size_t required, PyObject* args,
+                       PyObject* kwargs)
+    : names_(names) {
+  const Names sig{function, names, required};
   const std::size_t nparams = sig.params.size();
   const std::size_t given = args ? std::size_t(PyTuple_Size(args)) : 0;
   if (given > nparams) throw too_many_positional(sig, given);
@@ -86,7 +89,7 @@ Args::Args(const Signature& sig, PyObject* args, PyObject* kwargs) : sig_(sig) {
       bool placed = false;
       if (keyword_text(key, text)) {
         for (std::size_t i = 0; i < nparams; ++i) {
-          if (text == sig.params.begin()[i]) {
+          if (text == sig.params[i]) {
             if (slots_[i]) {
               throw PyError::type_error(full_name(sig) + " got multiple values for argument '" + text + "'");
             }

@@ -3,27 +3,35 @@
 //
 //   ref.hpp      Ref: an owning, move-only reference
 //   error.hpp    PyError (a Python error as a C++ exception; lazy errors need no
-//                lock), check()/check_status(), PanicException
+//                lock), check()/check_status(), discard_error(), PanicException,
+//                UTF-8 in and out
+//   state.hpp    ModuleState: all the module keeps between calls
 //   entry.hpp    entry<Body>: catches everything at the boundary
-//   args.hpp     Signature + Args: binding positional/keyword arguments
+//   params.hpp   ParamTable: a function's parameters with their defaults, and
+//                the PyMethodDef row whose docstring the table leads
+//   args.hpp     BoundArgs: binding positional/keyword arguments to a table
 //   convert.hpp  one converter per parameter kind
+//   iterate.hpp  for_each_item: walking a Python iterable
 //   lock.hpp     ReleasedLock / without_lock, HeldLock (callbacks)
 //   classes.hpp  make_class<T>, new_instance<T>, value_of<T>
 //
 // Adding a module function:
-//   1. Write the body, `Ref my_func(PyObject* self, PyObject* args, PyObject* kwargs)`:
-//        static const Signature sig{"my_func", {"n", "p", "flag"}, 2};
-//        Args a(sig, args, kwargs);
-//        auto n = a.get(0, to_count);           // convert in parameter order
-//        double p = a.get(1, to_real);
-//        bool flag = a.get_or(2, to_flag, false);
-//        if (p < 0) throw PyError::value_error("p must be >= 0");
-//        return check(PyLong_FromUnsignedLongLong(n));   // a new reference
+//   1. Write its parameter table and body (in an anonymous namespace):
+//        constexpr auto kMyFunc = param_table("my_func", param("n"), param("p"), param("flag", false));
+//        Ref my_func_body(PyObject* self, PyObject* args, PyObject* kwargs) {
+//          BoundArgs<kMyFunc> a(args, kwargs);
+//          auto n = a.get<"n">(to_count);           // convert in parameter order
+//          double p = a.get<"p">(to_real);
+//          bool flag = a.get<"flag">(to_flag);      // the table's default when not given
+//          if (p < 0) throw PyError::value_error("p must be >= 0");
+//          return check(PyLong_FromUnsignedLongLong(n));   // a new reference
+//        }
 //      Throw PyError for Python errors; quorvantile::stop / std::bad_alloc / other
 //      exceptions are mapped by the entry point. Hold Python objects only in Refs.
-//   2. Declare it in a header and add a row to the function table in module.cpp
-//      ({"my_func", method<my_func>(), METH_VARARGS | METH_KEYWORDS, doc}); the
-//      docstring starts with the text signature, then "--", then an empty line.
+//   2. Define its row, `PyMethodDef functions::my_func = method_def(kMyFunc,
+//      method<my_func_body>(), "Description.");` (the docstring is the table's
+//      text signature, "--", an empty line, then the description), declare it in
+//      functions.hpp and list it in module.cpp's function table.
 //   3. Long pure-C++ work may run in `without_lock([&] { ... })`; touch no
 //      Python object (nor a refcount) inside, and convert everything before.
 //
@@ -31,15 +39,18 @@
 //   1. A C++ value type T for the instance (members may be Refs).
 //   2. Static getter functions `PyObject* get_x(PyObject* self, void*)` wrapped
 //      in guarded(), a static null-terminated PyGetSetDef table with empty-string
-//      docs and null setters (read-only), methods as PyMethodDef rows made with
-//      method<Body>() where `self` is the instance (value_of<T>(self)); method
-//      signatures are named "Class.method" in their Signature.
+//      docs and null setters (read-only), methods as rows made with method_def
+//      from a table named "Class.method", where `self` is the instance
+//      (value_of<T>(self)).
 //   3. `Ref make_x_class()` returning make_class<T>(ClassSpec{...}); module.cpp
-//      calls it at start-up and keeps the type for new_instance<T>(type, value).
+//      calls it at start-up and keeps the type in module_state.
 #include "binding/args.hpp"
 #include "binding/classes.hpp"
 #include "binding/convert.hpp"
 #include "binding/entry.hpp"
 #include "binding/error.hpp"
+#include "binding/iterate.hpp"
 #include "binding/lock.hpp"
+#include "binding/params.hpp"
 #include "binding/ref.hpp"
+#include "binding/state.hpp"

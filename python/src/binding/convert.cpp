@@ -115,23 +115,13 @@ std::tuple<std::uint64_t, std::uint64_t, double> to_edge_tuple(PyObject* obj) {
   return {u, v, w};
 }
 
-Ref begin_sequence(PyObject* obj, std::size_t& length_hint) {
+std::size_t sequence_length_hint(PyObject* obj) {
   if (PyUnicode_Check(obj)) throw PyError::type_error("Can't extract `str` to `Vec`");
   if (!PySequence_Check(obj)) throw wrong_type(obj, "Sequence");
   const Py_ssize_t n = PySequence_Size(obj);
-  if (n < 0) {
-    PyErr_Clear();
-    length_hint = 0;
-  } else {
-    length_hint = std::size_t(n);
-  }
-  return check(PyObject_GetIter(obj));
-}
-
-Ref next_item(PyObject* iterator) {
-  PyObject* item = PyIter_Next(iterator);
-  if (item == nullptr && PyErr_Occurred()) throw_pending();
-  return Ref::steal(item);
+  if (n >= 0) return std::size_t(n);
+  PyErr_Clear();
+  return 0;
 }
 
 std::vector<std::vector<double>> to_cost_matrix(PyObject* obj) {

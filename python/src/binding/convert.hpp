@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "binding/error.hpp"
+#include "binding/iterate.hpp"
 #include "quorvantile/traits.hpp"
 
 namespace quorvantile::py {
@@ -47,20 +48,21 @@ std::vector<std::tuple<std::uint64_t, std::uint64_t, double>> to_edge_list(PyObj
 
 // ---- implementation of to_list ----------------------------------------------
 
-// Checks the list rules (not a str, passes the sequence check) and returns an
-// iterator over the sequence plus its length hint.
-Ref begin_sequence(PyObject* obj, std::size_t& length_hint);
-// The next item (new reference), empty at the end; throws the iteration's error.
-Ref next_item(PyObject* iterator);
+// Checks the list rules (not a str, passes the sequence check) and returns the
+// sequence's length hint.
+std::size_t sequence_length_hint(PyObject* obj);
 
 template <class Convert>
 auto to_list(PyObject* obj, Convert&& convert) -> std::vector<decltype(convert(obj))> {
-  std::size_t hint = 0;
-  Ref it = begin_sequence(obj, hint);
+  const std::size_t hint = sequence_length_hint(obj);
   std::vector<decltype(convert(obj))> out;
   // The hint comes from __len__, which may lie; growth covers the rest.
   out.reserve(hint < (std::size_t(1) << 20) ? hint : (std::size_t(1) << 20));
-  while (Ref item = next_item(it.get())) out.push_back(convert(item.get()));
+  const Walk walk = for_each_item(obj, [&](PyObject* item) {
+    out.push_back(convert(item));
+    return true;
+  });
+  if (walk == Walk::Failed) throw_pending();
   return out;
 }
 

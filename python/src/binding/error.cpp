@@ -2,10 +2,13 @@
 
 #include <cstdio>
 
+#include "binding/state.hpp"
+
 namespace quorvantile::py {
 
+ModuleState module_state;
+
 namespace {
-PyObject* g_panic_type = nullptr;  // process lifetime, never released
 
 void print_resumed_panic(PyObject* type, PyObject* value, PyObject* traceback) {
   std::fputs("--- PyO3 is resuming a panic after fetching a PanicException from Python. ---\n", stderr);
@@ -20,15 +23,16 @@ void print_resumed_panic(PyObject* type, PyObject* value, PyObject* traceback) {
 }  // namespace
 
 PyObject* panic_exception_type() {
-  if (g_panic_type == nullptr) {
-    g_panic_type = PyErr_NewExceptionWithDoc(
+  PyObject*& panic_type = module_state.panic_type;
+  if (panic_type == nullptr) {
+    panic_type = PyErr_NewExceptionWithDoc(
         "pyo3_runtime.PanicException",
         "Raised when native code of quorvantile_native fails internally. Derived from\n"
         "BaseException so that ordinary `except Exception` handlers do not swallow it.",
         PyExc_BaseException, nullptr);
-    if (g_panic_type == nullptr) throw_pending();
+    if (panic_type == nullptr) throw_pending();
   }
-  return g_panic_type;
+  return panic_type;
 }
 
 void raise_panic(const std::string& message) {
@@ -39,7 +43,7 @@ void raise_panic(const std::string& message) {
     e.restore();
     return;
   }
-  Ref text = Ref::steal(PyUnicode_DecodeUTF8(message.data(), Py_ssize_t(message.size()), "replace"));
+  Ref text = decode_lossy(message);
   if (!text) return;
   PyErr_SetObject(type, text.get());
 }
@@ -54,7 +58,8 @@ PyError PyError::fetch() {
   if (traceback != nullptr && value != nullptr) PyException_SetTraceback(value, traceback);
   PyError e;
   e.fetched_ = std::make_shared<Fetched>(Fetched{Ref::steal(type), Ref::steal(value), Ref::steal(traceback)});
-  if (g_panic_type != nullptr && PyObject_IsSubclass(type, g_panic_type) == 1) {
+  PyObject* panic_type = module_state.panic_type;
+  if (panic_type != nullptr && PyObject_IsSubclass(type, panic_type) == 1) {
     std::string message = value ? str_of(value) : std::string("Unwrapped panic from Python code");
     print_resumed_panic(type, value, traceback);
     throw ResumedPanic(std::move(message));
@@ -81,7 +86,7 @@ void PyError::restore() const {
     PyErr_Restore(t, v, tb);
     return;
   }
-  Ref text = Ref::steal(PyUnicode_DecodeUTF8(message_.data(), Py_ssize_t(message_.size()), "replace"));
+  Ref text = decode_lossy(message_);
   if (!text) return;
   PyErr_SetObject(lazy_type_, text.get());
 }
@@ -96,7 +101,8 @@ Ref PyError::instance() const {
     if (fetched_->value) return fetched_->value.clone();
     return check(PyObject_CallObject(fetched_->type.get(), nullptr));
   }
-  Ref text = check(PyUnicode_DecodeUTF8(message_.data(), Py_ssize_t(message_.size()), "replace"));
+  Ref text = decode_lossy(message_);
+  if (!text) throw_pending();
   return check(PyObject_CallFunctionObjArgs(lazy_type_, text.get(), nullptr));
 }
 
@@ -111,34 +117,44 @@ void check_status(int status) {
 
 void throw_pending() { throw PyError::fetch(); }
 
-std::string utf8(PyObject* str) {
-  Ref bytes = check(PyUnicode_AsUTF8String(str));
+void discard_error() { PyError::fetch(); }
+
+namespace {
+// The bytes of a bytes object; empty with the error pending when it has none.
+std::optional<std::string> bytes_text(PyObject* bytes) {
+  if (bytes == nullptr) return std::nullopt;
+  Ref owned = Ref::steal(bytes);
   char* data = nullptr;
   Py_ssize_t size = 0;
-  check_status(PyBytes_AsStringAndSize(bytes.get(), &data, &size));
+  if (PyBytes_AsStringAndSize(owned.get(), &data, &size) != 0) return std::nullopt;
   return std::string(data, std::size_t(size));
+}
+}  // namespace
+
+std::optional<std::string> utf8_or_pending(PyObject* str) { return bytes_text(PyUnicode_AsUTF8String(str)); }
+
+std::string utf8(PyObject* str) {
+  std::optional<std::string> text = utf8_or_pending(str);
+  if (!text) throw_pending();
+  return std::move(*text);
+}
+
+Ref decode_lossy(std::string_view text) {
+  return Ref::steal(PyUnicode_DecodeUTF8(text.data(), Py_ssize_t(text.size()), "replace"));
 }
 
 std::string str_of(PyObject* obj) {
   PyObject* s = PyObject_Str(obj);
-  if (s == nullptr) {
+  std::optional<std::string> text;
+  if (s != nullptr) {
+    Ref owned = Ref::steal(s);
+    text = bytes_text(PyUnicode_AsEncodedString(owned.get(), "utf-8", "backslashreplace"));
+  }
+  if (!text) {
     PyErr_Clear();
     return "<unprintable object>";
   }
-  Ref text = Ref::steal(s);
-  PyObject* bytes = PyUnicode_AsEncodedString(text.get(), "utf-8", "backslashreplace");
-  if (bytes == nullptr) {
-    PyErr_Clear();
-    return "<unprintable object>";
-  }
-  Ref owned = Ref::steal(bytes);
-  char* data = nullptr;
-  Py_ssize_t size = 0;
-  if (PyBytes_AsStringAndSize(owned.get(), &data, &size) != 0) {
-    PyErr_Clear();
-    return "<unprintable object>";
-  }
-  return std::string(data, std::size_t(size));
+  return std::move(*text);
 }
 
 std::string type_qualname(PyObject* obj) {

@@ -8,6 +8,7 @@
 // may be made, copied and dropped while the interpreter lock is released.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -67,8 +68,17 @@ PyObject* panic_exception_type();
 // Raises PanicException(message) in the interpreter (lock held).
 void raise_panic(const std::string& message);
 
+// Drops the pending Python error, as a callback does with a failure it answers
+// in its own way. A PanicException is not dropped: it ends the call (fetch).
+void discard_error();
+
 // UTF-8 text of a str (throws the interpreter's encoding error).
 std::string utf8(PyObject* str);
+// The same, or nothing with the interpreter's error pending.
+std::optional<std::string> utf8_or_pending(PyObject* str);
+// UTF-8 text as a new str, undecodable bytes replaced by U+FFFD; empty with the
+// interpreter's error pending when even that fails.
+Ref decode_lossy(std::string_view text);
 // str(obj) as UTF-8; a fallback text when str() itself fails.
 std::string str_of(PyObject* obj);
 // The `__qualname__` of the object's type, as error messages name it.
