@@ -3,14 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "callbacks.hpp"
-#include "dispatch.hpp"
 #include "functions.hpp"
 #include "quorvantile/puzzles/hanoi.hpp"
 #include "quorvantile/puzzles/npuzzle.hpp"
 #include "quorvantile/puzzles/wordladder.hpp"
-#include "result.hpp"
-#include "search_common.hpp"
+#include "search_path.hpp"
 
 namespace quorvantile::py {
 
@@ -67,34 +64,24 @@ constexpr const char kHanoiDoc[] =
 Ref hanoi_body(PyObject*, PyObject* args, PyObject* kwargs) {
   BoundArgs<kHanoi> a(args, kwargs);
   const std::uint64_t disks = a.get<"disks">(to_count);
-  const std::string algorithm = a.get<"algorithm">(to_text);
+  std::string algorithm = a.get<"algorithm">(to_text);
   PyObject* heuristic = a.object<"heuristic">();
   const std::uint64_t pegs = a.get<"pegs">(to_count);
   const bool record = a.get<"record">(to_flag);
   const RunOptions opts = read_puzzle_tuning(a);
 
-  if (disks == 0) throw PyError::value_error("disks must be \u2265 1");
-  if (pegs < 3) throw PyError::value_error("pegs must be \u2265 3");
-  const Hanoi puzzle = Hanoi::with_pegs(disks, pegs);
-  ByteState start = puzzle.start();
-  ByteState goal = puzzle.goal();
-
-  SharedSlot slot = new_error_slot();
-  HeuristicChoice choice = resolve_heuristic(heuristic, "misplaced");
-  SearchResult<ByteState> result;
-  if (choice.name) {
-    const std::string& name = *choice.name;
-    result = without_lock([&] {
-      if (name == "misplaced") return run_algo(puzzle, start, goal, algorithm, HanoiMisplaced{}, record, opts);
-      if (name == "zero") return run_algo(puzzle, start, goal, algorithm, Zero{}, record, opts);
-      throw PyError::value_error("unknown hanoi heuristic: '" + name + "'. Use misplaced, zero, or a callable");
-    });
-  } else {
-    result = run_algo(puzzle, std::move(start), std::move(goal), algorithm,
-                      PyHeuristic<ByteState>(choice.callable, slot), record, opts);
-  }
-  raise_parked(*slot);
-  return to_py_result(std::move(result));
+  const auto build = [&] {
+    if (disks == 0) throw PyError::value_error("disks must be \u2265 1");
+    if (pegs < 3) throw PyError::value_error("pegs must be \u2265 3");
+    Hanoi puzzle = Hanoi::with_pegs(disks, pegs);
+    ByteState start = puzzle.start();
+    ByteState goal = puzzle.goal();
+    return SearchTask<Hanoi>{std::move(puzzle), std::move(start), std::move(goal)};
+  };
+  static const auto heuristics =
+      heuristic_table("unknown hanoi heuristic: '", "'. Use misplaced, zero, or a callable",
+                      named("misplaced", HanoiMisplaced{}), named("zero", Zero{}));
+  return run_search({std::move(algorithm), heuristic, record, opts}, heuristics, build);
 }
 
 // ---- search_npuzzle -------------------------------------------------------------
@@ -114,7 +101,7 @@ constexpr const char kNPuzzleDoc[] =
 Ref npuzzle_body(PyObject*, PyObject* args, PyObject* kwargs) {
   BoundArgs<kNPuzzle> a(args, kwargs);
   const std::vector<std::int64_t> tiles = a.get<"tiles">(to_i64_list);
-  const std::string algorithm = a.get<"algorithm">(to_text);
+  std::string algorithm = a.get<"algorithm">(to_text);
   PyObject* heuristic = a.object<"heuristic">();
   const std::optional<std::vector<std::int64_t>> goal_tiles = a.get<"goal">(to_optional_tiles);
   const bool record = a.get<"record">(to_flag);
@@ -122,49 +109,34 @@ Ref npuzzle_body(PyObject*, PyObject* args, PyObject* kwargs) {
 
   const std::size_t n = tiles.size();
   const auto side = std::size_t(std::llround(std::sqrt(double(n))));
-  if (n == 0 || side * side != n) {
-    throw PyError::value_error("tiles length must be a non-zero perfect square (9, 16, 25, \u2026)");
-  }
-  // Tiles are bytes in the core: a larger board cannot be represented, and
-  // narrowing its tiles would search a different puzzle.
-  if (n > kMaxBoardCells) {
-    throw PyError::value_error("boards of more than 256 cells (side 16) are not supported; got " +
-                               std::to_string(n) + " tiles");
-  }
-  check_permutation(tiles, n, "tiles");
-  const ByteState start = as_bytes(tiles);
-  const NPuzzle puzzle(side);
-  ByteState goal;
-  if (goal_tiles) {
-    if (goal_tiles->size() != n) throw PyError::value_error("goal must have the same length as tiles");
-    check_permutation(*goal_tiles, n, "goal");
-    goal = as_bytes(*goal_tiles);
-  } else {
-    goal = puzzle.goal();
-  }
-  if (!puzzle.is_solvable(start, goal)) {
-    throw PyError::value_error("this configuration is not solvable into the goal (parity)");
-  }
-
-  SharedSlot slot = new_error_slot();
-  HeuristicChoice choice = resolve_heuristic(heuristic, "manhattan");
-  SearchResult<ByteState> result;
-  if (choice.name) {
-    const std::string& name = *choice.name;
-    result = without_lock([&] {
-      if (name == "manhattan") {
-        return run_algo(puzzle, start, goal, algorithm, PuzzleManhattan{side}, record, opts);
-      }
-      if (name == "misplaced") return run_algo(puzzle, start, goal, algorithm, PuzzleMisplaced{}, record, opts);
-      if (name == "zero") return run_algo(puzzle, start, goal, algorithm, Zero{}, record, opts);
-      throw PyError::value_error("unknown npuzzle heuristic: '" + name +
-                                 "'. Use manhattan, misplaced, zero, or a callable h(state, goal) -> float");
-    });
-  } else {
-    result = run_algo(puzzle, start, goal, algorithm, PyHeuristic<ByteState>(choice.callable, slot), record, opts);
-  }
-  raise_parked(*slot);
-  return to_py_result(std::move(result));
+  const auto build = [&] {
+    if (n == 0 || side * side != n) {
+      throw PyError::value_error("tiles length must be a non-zero perfect square (9, 16, 25, \u2026)");
+    }
+    // Tiles are bytes in the core: a larger board cannot be represented, and
+    // narrowing its tiles would search a different puzzle.
+    if (n > kMaxBoardCells) {
+      throw PyError::value_error("boards of more than 256 cells (side 16) are not supported; got " +
+                                 std::to_string(n) + " tiles");
+    }
+    check_permutation(tiles, n, "tiles");
+    SearchTask<NPuzzle> task{NPuzzle(side), as_bytes(tiles), {}};
+    if (goal_tiles) {
+      if (goal_tiles->size() != n) throw PyError::value_error("goal must have the same length as tiles");
+      check_permutation(*goal_tiles, n, "goal");
+      task.goal = as_bytes(*goal_tiles);
+    } else {
+      task.goal = task.space.goal();
+    }
+    if (!task.space.is_solvable(task.start, task.goal)) {
+      throw PyError::value_error("this configuration is not solvable into the goal (parity)");
+    }
+    return task;
+  };
+  const auto heuristics = heuristic_table(
+      "unknown npuzzle heuristic: '", "'. Use manhattan, misplaced, zero, or a callable h(state, goal) -> float",
+      named("manhattan", PuzzleManhattan{side}), named("misplaced", PuzzleMisplaced{}), named("zero", Zero{}));
+  return run_search({std::move(algorithm), heuristic, record, opts}, heuristics, build);
 }
 
 // ---- search_wordladder ----------------------------------------------------------
@@ -183,35 +155,25 @@ Ref wordladder_body(PyObject*, PyObject* args, PyObject* kwargs) {
   const std::string start_text = a.get<"start">(to_text);
   const std::string goal_text = a.get<"goal">(to_text);
   std::vector<std::string> words = a.get<"words">(to_text_list);
-  const std::string algorithm = a.get<"algorithm">(to_text);
+  std::string algorithm = a.get<"algorithm">(to_text);
   PyObject* heuristic = a.object<"heuristic">();
   const bool record = a.get<"record">(to_flag);
   const RunOptions opts = read_puzzle_tuning(a);
 
-  Word start = to_lower(start_text);
-  Word goal = to_lower(goal_text);
-  if (start.size() != goal.size()) throw PyError::value_error("start and goal must have the same length");
-  WordLadder ladder(words);
-  words.clear();
-  ladder.words.insert(to_lower(start));
-  ladder.words.insert(to_lower(goal));
-
-  SharedSlot slot = new_error_slot();
-  HeuristicChoice choice = resolve_heuristic(heuristic, "hamming");
-  SearchResult<Word> result;
-  if (choice.name) {
-    const std::string& name = *choice.name;
-    result = without_lock([&] {
-      if (name == "hamming") return run_algo(ladder, start, goal, algorithm, LadderHamming{}, record, opts);
-      if (name == "zero") return run_algo(ladder, start, goal, algorithm, Zero{}, record, opts);
-      throw PyError::value_error("unknown wordladder heuristic: '" + name + "'. Use hamming, zero, or a callable");
-    });
-  } else {
-    result = run_algo(ladder, std::move(start), std::move(goal), algorithm, PyHeuristic<Word>(choice.callable, slot),
-                      record, opts);
-  }
-  raise_parked(*slot);
-  return to_py_result(std::move(result));
+  const auto build = [&] {
+    Word start = to_lower(start_text);
+    Word goal = to_lower(goal_text);
+    if (start.size() != goal.size()) throw PyError::value_error("start and goal must have the same length");
+    SearchTask<WordLadder> task{WordLadder(words), std::move(start), std::move(goal)};
+    words.clear();
+    task.space.words.insert(to_lower(task.start));
+    task.space.words.insert(to_lower(task.goal));
+    return task;
+  };
+  static const auto heuristics =
+      heuristic_table("unknown wordladder heuristic: '", "'. Use hamming, zero, or a callable",
+                      named("hamming", LadderHamming{}), named("zero", Zero{}));
+  return run_search({std::move(algorithm), heuristic, record, opts}, heuristics, build);
 }
 
 }  // namespace
