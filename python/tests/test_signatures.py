@@ -1,4 +1,5 @@
 """Every function binds exactly the parameters its text signature shows: names, order and defaults."""
+import hashlib
 import inspect
 
 import pytest
@@ -64,3 +65,40 @@ def test_binding_matches_text_signature(name):
     if len(params) > len(required) and not name.startswith("gen_"):
         keywords = {p.name: p.default for p in params[len(required):]}
         assert outcome(func(*required)) == outcome(func(*full)) == outcome(func(*required, **keywords))
+
+
+# Made at load time from each function's parameter table; pinned as users read them.
+TEXT_SIGNATURES = {
+    "search_grid": '(map, algorithm="astar", heuristic=None, record=True, weight=2.0, beam_width=None, '
+                   'depth_limit=None, max_nodes=None, diagonal=False, reopen=False)',
+    "search_grid_costs": '(costs, start, goal, algorithm="astar", heuristic=None, record=True, weight=2.0, '
+                         'beam_width=None, depth_limit=None, max_nodes=None, diagonal=False, reopen=False)',
+    "search_graph": '(num_nodes, edges, start, goal, algorithm="bfs", heuristic=None, undirected=True, record=True, '
+                    'weight=2.0, beam_width=None, depth_limit=None, max_nodes=None, reopen=False)',
+    "search_implicit": '(successors, start, goal, algorithm="astar", heuristic=None, record=True, weight=2.0, '
+                       'beam_width=None, depth_limit=None, max_nodes=None, reopen=False)',
+    "gen_erdos_renyi": "(n, p, seed)",
+    "gen_barabasi_albert": "(n, m, seed)",
+    "gen_watts_strogatz": "(n, k, beta, seed)",
+    "sample_maze": "(name)",
+    "random_maze_ascii": "(width, height, obstacle_density, seed)",
+    "bellman_ford": "(num_nodes, edges, source, undirected=False)",
+    "floyd_warshall": "(num_nodes, edges, undirected=False)",
+    "search_npuzzle": '(tiles, algorithm="astar", heuristic=None, goal=None, record=True, weight=2.0, beam_width=None, '
+                      'depth_limit=None, max_nodes=None, reopen=False)',
+    "search_hanoi": '(disks, algorithm="astar", heuristic=None, pegs=3, record=True, weight=2.0, beam_width=None, '
+                    'depth_limit=None, max_nodes=None, reopen=False)',
+    "search_wordladder": '(start, goal, words, algorithm="astar", heuristic=None, record=True, weight=2.0, '
+                         'beam_width=None, depth_limit=None, max_nodes=None, reopen=False)',
+}
+# Every function's description, in module order, byte for byte.
+DOCS_DIGEST = "67cf364784195acea7f3870296b8986afbc169ba4ac1ca2b3bb056bc3692bc45"
+
+
+def test_text_signatures_and_docs_as_written():
+    assert {name: getattr(q, name).__text_signature__ for name in TEXT_SIGNATURES} == TEXT_SIGNATURES
+    digest = hashlib.sha256()
+    for name in q.__all__:
+        if not isinstance(getattr(q, name), type):
+            digest.update(name.encode() + b"\0" + getattr(q, name).__doc__.encode() + b"\0")
+    assert digest.hexdigest() == DOCS_DIGEST
