@@ -119,25 +119,31 @@ void throw_pending() { throw PyError::fetch(); }
 
 void discard_error() { PyError::fetch(); }
 
-namespace {
-// The bytes of a bytes object; empty with the error pending when it has none.
-std::optional<std::string> bytes_text(PyObject* bytes) {
+std::optional<HeldText> held_text(PyObject* bytes) {
   if (bytes == nullptr) return std::nullopt;
-  Ref owned = Ref::steal(bytes);
+  HeldText held{Ref::steal(bytes), {}};
   char* data = nullptr;
   Py_ssize_t size = 0;
-  if (PyBytes_AsStringAndSize(owned.get(), &data, &size) != 0) return std::nullopt;
-  return std::string(data, std::size_t(size));
+  if (PyBytes_AsStringAndSize(held.bytes.get(), &data, &size) != 0) return std::nullopt;
+  held.text = std::string_view(data, std::size_t(size));
+  return held;
 }
-}  // namespace
 
-std::optional<std::string> utf8_or_pending(PyObject* str) { return bytes_text(PyUnicode_AsUTF8String(str)); }
+std::optional<HeldText> utf8_held_or_pending(PyObject* str) { return held_text(PyUnicode_AsUTF8String(str)); }
 
-std::string utf8(PyObject* str) {
-  std::optional<std::string> text = utf8_or_pending(str);
-  if (!text) throw_pending();
-  return std::move(*text);
+HeldText utf8_held(PyObject* str) {
+  std::optional<HeldText> held = utf8_held_or_pending(str);
+  if (!held) throw_pending();
+  return std::move(*held);
 }
+
+std::optional<std::string> utf8_or_pending(PyObject* str) {
+  std::optional<HeldText> held = utf8_held_or_pending(str);
+  if (!held) return std::nullopt;
+  return std::string(held->text);
+}
+
+std::string utf8(PyObject* str) { return std::string(utf8_held(str).text); }
 
 Ref decode_lossy(std::string_view text) {
   return Ref::steal(PyUnicode_DecodeUTF8(text.data(), Py_ssize_t(text.size()), "replace"));
@@ -145,16 +151,16 @@ Ref decode_lossy(std::string_view text) {
 
 std::string str_of(PyObject* obj) {
   PyObject* s = PyObject_Str(obj);
-  std::optional<std::string> text;
+  std::optional<HeldText> text;
   if (s != nullptr) {
     Ref owned = Ref::steal(s);
-    text = bytes_text(PyUnicode_AsEncodedString(owned.get(), "utf-8", "backslashreplace"));
+    text = held_text(PyUnicode_AsEncodedString(owned.get(), "utf-8", "backslashreplace"));
   }
   if (!text) {
     PyErr_Clear();
     return "<unprintable object>";
   }
-  return std::move(*text);
+  return std::string(text->text);
 }
 
 std::string type_qualname(PyObject* obj) {

@@ -72,10 +72,22 @@ void raise_panic(const std::string& message);
 // in its own way. A PanicException is not dropped: it ends the call (fetch).
 void discard_error();
 
-// UTF-8 text of a str (throws the interpreter's encoding error).
+// Text read in place from the bytes object that holds it: valid while `bytes`
+// lives, and, as nothing can change a bytes object, also with the lock released.
+struct HeldText {
+  Ref bytes;
+  std::string_view text;
+};
+// Takes over `bytes` (a new reference, or null with an error pending); the
+// text, or nothing with the interpreter's error pending.
+std::optional<HeldText> held_text(PyObject* bytes);
+
+// The UTF-8 text of a str (throws the interpreter's encoding error) ...
 std::string utf8(PyObject* str);
-// The same, or nothing with the interpreter's error pending.
+HeldText utf8_held(PyObject* str);
+// ... or nothing with the interpreter's error pending.
 std::optional<std::string> utf8_or_pending(PyObject* str);
+std::optional<HeldText> utf8_held_or_pending(PyObject* str);
 // UTF-8 text as a new str, undecodable bytes replaced by U+FFFD; empty with the
 // interpreter's error pending when even that fails.
 Ref decode_lossy(std::string_view text);
