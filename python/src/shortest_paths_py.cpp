@@ -14,14 +14,8 @@ namespace quorvantile::py {
 
 namespace {
 
-// The records behind the two classes: each owns the core result it wraps and is
-// never changed after the function returns it.
-struct PyShortestPaths {
-  ShortestPaths record;
-};
-struct PyAllPairs {
-  AllPairs record;
-};
+// The instances of the two classes hold the core result they wrap, never changed
+// after the function returns it.
 
 const char* lower_bool(bool b) { return b ? "true" : "false"; }
 
@@ -44,12 +38,7 @@ Ref path_or_none(const std::optional<std::vector<NodeId>>& path) {
 
 // ---- ShortestPaths ------------------------------------------------------------
 
-const ShortestPaths& sp(PyObject* self) { return value_of<PyShortestPaths>(self).record; }
-
-template <Ref (*Read)(const ShortestPaths&)>
-PyObject* sp_getter(PyObject* self, void*) noexcept {
-  return guarded([&] { return Read(sp(self)); });
-}
+const ShortestPaths& sp(PyObject* self) { return value_of<ShortestPaths>(self); }
 
 Ref sp_source(const ShortestPaths& r) { return detail::py_size(r.source); }
 // dist and pred are built afresh on every read, so a caller's changes stay its own.
@@ -80,10 +69,10 @@ PyObject* sp_repr(PyObject* self) noexcept {
 }
 
 PyGetSetDef g_sp_getset[] = {
-    {"source", &sp_getter<&sp_source>, nullptr, "", nullptr},
-    {"dist", &sp_getter<&sp_dist>, nullptr, "", nullptr},
-    {"pred", &sp_getter<&sp_pred>, nullptr, "", nullptr},
-    {"negative_cycle", &sp_getter<&sp_negative_cycle>, nullptr, "", nullptr},
+    attribute<ShortestPaths, &sp_source>("source"),
+    attribute<ShortestPaths, &sp_dist>("dist"),
+    attribute<ShortestPaths, &sp_pred>("pred"),
+    attribute<ShortestPaths, &sp_negative_cycle>("negative_cycle"),
     {nullptr, nullptr, nullptr, nullptr, nullptr},
 };
 
@@ -109,12 +98,7 @@ constexpr const char kShortestPathsDoc[] =
 
 // ---- AllPairs -------------------------------------------------------------------
 
-const AllPairs& ap(PyObject* self) { return value_of<PyAllPairs>(self).record; }
-
-template <Ref (*Read)(const AllPairs&)>
-PyObject* ap_getter(PyObject* self, void*) noexcept {
-  return guarded([&] { return Read(ap(self)); });
-}
+const AllPairs& ap(PyObject* self) { return value_of<AllPairs>(self); }
 
 Ref ap_num_nodes(const AllPairs& r) { return detail::py_size(r.n); }
 Ref ap_negative_cycle(const AllPairs& r) { return py_bool(r.negative_cycle); }
@@ -157,8 +141,8 @@ PyObject* ap_repr(PyObject* self) noexcept {
 }
 
 PyGetSetDef g_ap_getset[] = {
-    {"num_nodes", &ap_getter<&ap_num_nodes>, nullptr, "", nullptr},
-    {"negative_cycle", &ap_getter<&ap_negative_cycle>, nullptr, "", nullptr},
+    attribute<AllPairs, &ap_num_nodes>("num_nodes"),
+    attribute<AllPairs, &ap_negative_cycle>("negative_cycle"),
     {nullptr, nullptr, nullptr, nullptr, nullptr},
 };
 
@@ -209,7 +193,7 @@ Ref bellman_ford_body(PyObject*, PyObject* args, PyObject* kwargs) {
     const CsrGraph graph = CsrGraph::from_edges(num_nodes, edges, undirected);
     return bellman_ford(graph, source);
   });
-  return new_instance(module_state.shortest_paths_type, PyShortestPaths{std::move(record)});
+  return new_instance(module_state.shortest_paths_type, std::move(record));
 }
 
 constexpr auto kFloydWarshall =
@@ -236,7 +220,7 @@ Ref floyd_warshall_body(PyObject*, PyObject* args, PyObject* kwargs) {
     const CsrGraph graph = CsrGraph::from_edges(num_nodes, edges, undirected);
     return floyd_warshall(graph);
   });
-  return new_instance(module_state.all_pairs_type, PyAllPairs{std::move(record)});
+  return new_instance(module_state.all_pairs_type, std::move(record));
 }
 
 }  // namespace
@@ -245,11 +229,11 @@ PyMethodDef functions::bellman_ford = method_def(kBellmanFord, method<bellman_fo
 PyMethodDef functions::floyd_warshall = method_def(kFloydWarshall, method<floyd_warshall_body>(), kFloydWarshallDoc);
 
 Ref make_shortest_paths_class() {
-  return make_class<PyShortestPaths>(ClassSpec{"ShortestPaths", kShortestPathsDoc, g_sp_getset, g_sp_methods, &sp_repr});
+  return make_class<ShortestPaths>(ClassSpec{"ShortestPaths", kShortestPathsDoc, g_sp_getset, g_sp_methods, &sp_repr});
 }
 
 Ref make_all_pairs_class() {
-  return make_class<PyAllPairs>(ClassSpec{"AllPairs", kAllPairsDoc, g_ap_getset, g_ap_methods, &ap_repr});
+  return make_class<AllPairs>(ClassSpec{"AllPairs", kAllPairsDoc, g_ap_getset, g_ap_methods, &ap_repr});
 }
 
 }  // namespace quorvantile::py

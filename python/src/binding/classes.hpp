@@ -14,6 +14,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "binding/entry.hpp"
 #include "binding/error.hpp"
 
 namespace quorvantile::py {
@@ -27,6 +28,18 @@ struct Instance {
 template <class T>
 T& value_of(PyObject* self) noexcept {
   return reinterpret_cast<Instance<T>*>(self)->value;
+}
+
+// A read-only attribute's getter: what `Read` makes of the instance's value.
+template <class T, Ref (*Read)(const T&)>
+PyObject* get_attribute(PyObject* self, void*) noexcept {
+  return guarded([&] { return Read(value_of<T>(self)); });
+}
+
+// A PyGetSetDef row for a read-only attribute (empty doc, no setter).
+template <class T, Ref (*Read)(const T&)>
+constexpr PyGetSetDef attribute(const char* name) {
+  return {name, &get_attribute<T, Read>, nullptr, "", nullptr};
 }
 
 // The getset and method tables must be static: the type keeps pointing at them.
