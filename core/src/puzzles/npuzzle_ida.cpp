@@ -57,7 +57,7 @@ bool is_permutation(const ByteState& state, std::size_t n) {
 // which keeps that true.
 class PathSet {
  public:
-  PathSet() { reset(64); }
+  PathSet() { reset(16); }
 
   bool contains(Board board) const noexcept {
     for (std::size_t i = home(board);; i = (i + 1) & mask_) {
