@@ -3,8 +3,10 @@
 // "bidirectional", and the small frame they share: timing, the success result,
 // path pricing and the two ways of rebuilding a path from parent links.
 //
-// Every driver asks a space for successors only through `neighbors(node)`; none
-// of them reopens a node, builds a tree or stops on a node limit. The depth-first
+// Every driver asks a space for successors through `neighbors(node)`, except
+// that IDA* fills lists it keeps through `neighbors_into` on the spaces whose
+// `neighbors` is declared to be just that (no one can tell the two apart there);
+// none of them reopens a node, builds a tree or stops on a node limit. The depth-first
 // drivers walk with an explicit stack of frames, so a depth limit as large as a
 // machine word cannot exhaust the call stack.
 

@@ -34,10 +34,19 @@ Board pack(const ByteState& state) {
   return board;
 }
 
+// Eight cells' nibbles spread to eight bytes, cell i in byte i (lowest first).
+std::uint64_t spread(std::uint64_t nibbles) {
+  nibbles = (nibbles | nibbles << 16) & 0x0000FFFF0000FFFFULL;
+  nibbles = (nibbles | nibbles << 8) & 0x00FF00FF00FF00FFULL;
+  return (nibbles | nibbles << 4) & 0x0F0F0F0F0F0F0F0FULL;
+}
+
+// Traces hold a board per expansion, so this runs as often as the walk expands.
 ByteState unpack(Board board, std::size_t n) {
-  ByteState state(n);
-  for (std::size_t p = 0; p < n; ++p) state[p] = std::uint8_t((board >> (4 * p)) & 0xF);
-  return state;
+  std::array<std::uint8_t, kMaxCells> cells;
+  const std::uint64_t halves[2] = {spread(board & 0xFFFFFFFFULL), spread(board >> 32)};
+  for (std::size_t i = 0; i < kMaxCells; ++i) cells[i] = std::uint8_t(halves[i / 8] >> (8 * (i % 8)));
+  return ByteState(cells.begin(), cells.begin() + std::ptrdiff_t(n));
 }
 
 bool is_permutation(const ByteState& state, std::size_t n) {
