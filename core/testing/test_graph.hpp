@@ -1,5 +1,5 @@
 #pragma once
-// A test-only space over a fixed adjacency list; successors come out in the
+// A space over a fixed adjacency list for the tests and benchmarks; successors come out in the
 // order the arcs were added.
 #include <cstddef>
 #include <initializer_list>
