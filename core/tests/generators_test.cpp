@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
 #include <limits>
 #include <new>
@@ -168,4 +169,26 @@ TEST(Generators, ImpossibleSizesAreAllocationFailures) {
   EXPECT_THROW(barabasi_albert(huge, huge - 1, 1), std::bad_alloc);
   EXPECT_THROW(watts_strogatz(huge, huge - 2, 0.0, 1), std::bad_alloc);
   EXPECT_THROW(erdos_renyi(SIZE_MAX, 0.0, 1), std::bad_alloc);  // before any of its quadratic draws
+}
+
+// Node counts whose offsets no machine can hold fail before the draws, whatever p or
+// k: without that, G(2^40, 0) would draw for years and k = 0 would loop n times.
+TEST(Generators, UnholdableNodeCountsFailAtOnce) {
+  struct Case {
+    const char* what;
+    std::function<void()> call;
+  };
+  const std::vector<Case> cases = {
+      {"er 2^40 p=0", [] { erdos_renyi(std::size_t(1) << 40, 0.0, 1); }},
+      {"er 2^36 p=0.5", [] { erdos_renyi(std::size_t(1) << 36, 0.5, 1); }},
+      {"er 2^59 p=1", [] { erdos_renyi(std::size_t(1) << 59, 1.0, 1); }},
+      {"ws 2^62 k=0", [] { watts_strogatz(std::size_t(1) << 62, 0, 0.5, 1); }},
+      {"ws 2^40 k=0", [] { watts_strogatz(std::size_t(1) << 40, 0, 0.5, 1); }},
+      {"ba 2^40 m=1", [] { barabasi_albert(std::size_t(1) << 40, 1, 1); }},
+  };
+  for (const auto& c : cases) {
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_THROW(c.call(), std::bad_alloc) << c.what;
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(250)) << c.what;
+  }
 }

@@ -1,5 +1,27 @@
+import os
+
 import quorvantile_native as qn
 import pytest
+
+# Tests that need std::bad_alloc from an allocation the system refuses. Under
+# AddressSanitizer a refused operator new ends the process instead of throwing, so
+# the sanitized run (scripts/sanitize.sh sets QUORVANTILE_SANITIZED=1) skips them.
+needs_bad_alloc = pytest.mark.needs_bad_alloc
+
+
+def pytest_configure(config):
+    config.addinivalue_line(
+        "markers", "needs_bad_alloc: needs std::bad_alloc from a refused allocation (skipped under the sanitizers)")
+
+
+def pytest_collection_modifyitems(config, items):
+    if os.environ.get("QUORVANTILE_SANITIZED") != "1":
+        return
+    skip = pytest.mark.skip(reason="needs std::bad_alloc from a refused allocation; under AddressSanitizer "
+                                   "a refused operator new ends the process instead of throwing")
+    for item in items:
+        if item.get_closest_marker("needs_bad_alloc"):
+            item.add_marker(skip)
 
 
 @pytest.fixture

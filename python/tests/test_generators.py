@@ -1,4 +1,6 @@
 """The seeded graph generators and the random maze."""
+import time
+
 import pytest
 import quorvantile_native as q
 from conftest import panic_type
@@ -91,6 +93,23 @@ def test_stops_surface_as_panic(call, message):
     assert type(e.value) is panic_type()
     assert not isinstance(e.value, Exception)
     assert e.value.args == (message,)
+
+
+# Node counts no machine can hold fail at once whatever p or k, instead of drawing
+# for years with the lock held (p = 0) or filling memory first (p = 0.5).
+@pytest.mark.parametrize("call", [
+    lambda: q.gen_erdos_renyi(2**40, 0.0, 1),
+    lambda: q.gen_erdos_renyi(2**36, 0.5, 1),
+    lambda: q.gen_erdos_renyi(2**64 - 1, 0.0, 1),
+    lambda: q.gen_watts_strogatz(2**62, 0, 0.5, 1),
+    lambda: q.gen_watts_strogatz(2**40, 0, 0.5, 1),
+    lambda: q.gen_barabasi_albert(2**40, 1, 1),
+])
+def test_unholdable_node_counts_fail_at_once(call):
+    start = time.monotonic()
+    with pytest.raises(MemoryError):
+        call()
+    assert time.monotonic() - start < 0.25
 
 
 # ---- random maze ----------------------------------------------------------------

@@ -1,6 +1,7 @@
 """Module start-up, the function table and internal failures."""
 import importlib
 import inspect
+import os
 import sys
 
 import pytest
@@ -122,5 +123,5 @@ except Exception as e:
 """
     pytest.importorskip("_xxsubinterpreters")
     out = subprocess.run([sys.executable, "-c", code], capture_output=True, text=True, check=True,
-                         env={"PYTHONPATH": ":".join(sys.path)}).stdout
+                         env={**os.environ, "PYTHONPATH": ":".join(sys.path)}).stdout
     assert "ImportError" in out and "PyO3 modules do not yet support subinterpreters, see " in out

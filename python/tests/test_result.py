@@ -1,5 +1,6 @@
 """SearchResult: attributes, shared lists, repr, and refusals."""
 import math
+import os
 import re
 
 import pytest
@@ -150,7 +151,7 @@ for cls in (q.SearchResult, q.ShortestPaths, q.AllPairs):
         print("made", repr(obj))
 """
     out = subprocess.run([sys.executable, "-c", code], capture_output=True, text=True,
-                         env={"PYTHONPATH": ":".join(sys.path)})
+                         env={**os.environ, "PYTHONPATH": ":".join(sys.path)})
     assert out.returncode == 0, out.stderr
     assert out.stdout.splitlines() == [f"No constructor defined for {name}"
                                        for name in ("SearchResult", "ShortestPaths", "AllPairs")]

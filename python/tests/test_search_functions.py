@@ -3,6 +3,7 @@ import math
 
 import pytest
 import quorvantile_native as q
+from conftest import needs_bad_alloc
 
 ALGORITHMS = ["bfs", "dfs", "ucs", "dijkstra", "greedy", "astar", "weighted_astar", "iddfs", "ida_star", "beam",
               "bidirectional"]
@@ -160,7 +161,7 @@ def test_graph_search():
     lambda: q.search_graph(2**64 - 1, [], 0, 1),  # one offset per node plus one would wrap
     lambda: q.search_graph(2**62, [(0, 1, 1.0)], 0, 1),
     lambda: q.search_hanoi(2**64 - 1),
-    lambda: q.search_hanoi(2**62),
+    pytest.param(lambda: q.search_hanoi(2**62), marks=needs_bad_alloc),  # 2^62 one-byte disks
 ])
 def test_sizes_that_cannot_be_held_raise_memory_error(call):
     with pytest.raises(MemoryError):

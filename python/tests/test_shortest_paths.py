@@ -6,6 +6,7 @@ import time
 
 import pytest
 import quorvantile_native as q
+from conftest import needs_bad_alloc
 
 INF = math.inf
 DETOUR = [(0, 1, 4.0), (0, 2, 1.0), (2, 1, 1.0)]
@@ -129,7 +130,8 @@ def test_floyd_warshall_edge_check():
 
 # n x n matrices that cannot be allocated, or whose size wraps, are a MemoryError
 # instead of a crash or a tiny buffer; the module stays usable afterwards.
-@pytest.mark.parametrize("n", [2**32, 2**32 + 1, 3037000500, 2**31, 10**7, 2**64 - 1])
+@pytest.mark.parametrize("n", [2**32, 2**32 + 1, 3037000500, 2**31, pytest.param(10**7, marks=needs_bad_alloc),
+                               2**64 - 1])
 def test_floyd_warshall_too_large_is_memory_error(n):
     with pytest.raises(MemoryError):
         q.floyd_warshall(n, [])

@@ -1,6 +1,8 @@
 #include "quorvantile/domains/graphs.hpp"
 
 #include <algorithm>
+#include <cstdlib>
+#include <memory>
 #include <new>
 #include <utility>
 #include <vector>
@@ -118,11 +120,34 @@ std::size_t edge_count(std::size_t a, std::size_t b, std::size_t plus = 0) {
   return out;
 }
 
+struct FreeRoom {
+  void operator()(void* block) const noexcept { std::free(block); }
+};
+using NodeRoom = std::unique_ptr<void, FreeRoom>;
+
+// Room for the n + 1 offsets of the finished graph, taken before any draw and held
+// through them, so that a node count no machine can hold fails at once instead of
+// after n(n - 1)/2 draws (Erdos-Renyi) or n lattice rounds (Watts-Strogatz, k = 0),
+// whatever p or k. The pages are never touched, so holding it costs no memory. It is
+// taken with malloc, not new: a refusal then comes back as null under every allocator,
+// where a sanitizer's new would end the process instead of throwing.
+NodeRoom hold_node_room(std::size_t n) {
+  if (n >= std::vector<std::size_t>().max_size()) throw std::bad_alloc();
+  NodeRoom room(std::malloc((n + 1) * sizeof(std::size_t)));
+  if (!room) throw std::bad_alloc();
+  return room;
+}
+
+// Gives the held room back just before the build takes the same room for real.
+CsrGraph build(NodeRoom& room, std::size_t n, std::span<const Edge> edges) {
+  room.reset();
+  return CsrGraph::from_edges(n, edges, true);
+}
+
 }  // namespace
 
 CsrGraph erdos_renyi(std::size_t n, double p, std::uint64_t seed) {
-  // A node count the graph could never hold fails now, not after n(n - 1)/2 draws.
-  if (n >= std::vector<std::size_t>().max_size()) throw std::bad_alloc();
+  NodeRoom room = hold_node_room(n);
   auto rng = ChaCha8Rng::seed_from_u64(seed);
   std::vector<Edge> edges;
   for (std::size_t u = 0; u < n; ++u) {
@@ -130,11 +155,12 @@ CsrGraph erdos_renyi(std::size_t n, double p, std::uint64_t seed) {
       if (p > uniform_float(rng)) edges.push_back(Edge{u, v, 1.0});
     }
   }
-  return CsrGraph::from_edges(n, edges, true);
+  return build(room, n, edges);
 }
 
 CsrGraph watts_strogatz(std::size_t n, std::size_t k, double beta, std::uint64_t seed) {
   if (k >= n || k % 2 != 0) stop("k must be even and < n");
+  NodeRoom room = hold_node_room(n);
   auto rng = ChaCha8Rng::seed_from_u64(seed);
   using Pair = std::pair<NodeId, NodeId>;
   KeyedSet<Pair> pairs;
@@ -164,11 +190,12 @@ CsrGraph watts_strogatz(std::size_t n, std::size_t k, double beta, std::uint64_t
   std::vector<Edge> edges;
   edges.reserve(pairs.size());
   for (const auto& [a, b] : pairs) edges.push_back(Edge{a, b, 1.0});
-  return CsrGraph::from_edges(n, edges, true);
+  return build(room, n, edges);
 }
 
 CsrGraph barabasi_albert(std::size_t n, std::size_t m, std::uint64_t seed) {
   if (m == 0 || m >= n) stop("need n > m >= 1");
+  NodeRoom room = hold_node_room(n);
   auto rng = ChaCha8Rng::seed_from_u64(seed);
   std::vector<Edge> edges;
   // Every edge end once, so a node is drawn in proportion to its degree.
@@ -196,7 +223,7 @@ CsrGraph barabasi_albert(std::size_t n, std::size_t m, std::uint64_t seed) {
       pool.push_back(c);
     }
   }
-  return CsrGraph::from_edges(n, edges, true);
+  return build(room, n, edges);
 }
 
 }  // namespace quorvantile

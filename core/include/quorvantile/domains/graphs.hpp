@@ -15,7 +15,8 @@ namespace quorvantile {
 
 // ---- generators -----------------------------------------------------------
 // Undirected graphs over n nodes with unit weights, each pair of nodes at most once.
-// Edge counts too large to hold throw std::bad_alloc rather than wrap.
+// Edge counts too large to hold throw std::bad_alloc rather than wrap, and so does
+// a node count whose offsets cannot be allocated, before any draw.
 
 // G(n, p): every pair (u < v), in lexicographic order, with one uniform float each;
 // the pair is an edge when p exceeds it. Draws n(n - 1)/2 floats whatever p is.

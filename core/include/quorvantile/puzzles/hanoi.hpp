@@ -12,6 +12,7 @@ namespace quorvantile {
 class Hanoi {
  public:
   using Node = ByteState;
+  static constexpr bool kNeighborsFillsInto = true;  // neighbors() is neighbors_into() on a new list
   static constexpr std::size_t kMaxPegs = 16;
 
   // Stops unless 1 <= pegs <= 16; the disk count is not checked.

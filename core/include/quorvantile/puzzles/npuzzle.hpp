@@ -18,6 +18,7 @@ namespace detail {
 class NPuzzle {
  public:
   using Node = ByteState;
+  static constexpr bool kNeighborsFillsInto = true;  // neighbors() is neighbors_into() on a new list
   // A tile is one byte, so a board holds at most 256 cells.
   static constexpr std::size_t kMaxSide = 16;
 
@@ -87,18 +88,38 @@ class PuzzleManhattan {
 
   std::size_t side;
 
-  double estimate(const ByteState& state, const ByteState& goal) const {
-    const std::size_t n = goal.size();
-    // Boards of another length than the goal, boards past 256 cells and the
-    // useless side 0 take the plain route.
-    if (side == 0 || state.size() != n || n > kTableCells) return estimate_plain(state, goal);
+  // The estimate towards one goal, its table resolved once: a search asks it
+  // for every node against the same goal. It reads this instance's table, so it
+  // serves until the instance is next asked about another goal.
+  class ForGoal {
+   public:
+    double operator()(const ByteState& state) const {
+      if (dist_ == nullptr || state.size() != n_) return owner_->estimate_plain(state, *goal_);
+      // Row 0 (the blank) and the rows of tiles absent from the goal are zeros.
+      std::size_t total = 0;
+      for (std::size_t p = 0; p < n_; ++p) total += dist_[std::size_t(state[p]) * n_ + p];
+      return double(total);
+    }
+
+   private:
+    friend class PuzzleManhattan;
+    ForGoal(const PuzzleManhattan* owner, const ByteState* goal, const std::uint16_t* dist) noexcept
+        : owner_(owner), goal_(goal), dist_(dist), n_(goal->size()) {}
+    const PuzzleManhattan* owner_;
+    const ByteState* goal_;
+    const std::uint16_t* dist_;  // null: the plain route
+    std::size_t n_;
+  };
+
+  ForGoal for_goal(const ByteState& goal) const {
+    // Boards past 256 cells and the useless side 0 take the plain route, and so
+    // do boards of another length than the goal.
+    if (side == 0 || goal.size() > kTableCells) return ForGoal(this, &goal, nullptr);
     if (!cache_.holds(side, goal)) cache_.rebuild(side, goal);
-    // Row 0 (the blank) and the rows of tiles absent from the goal are zeros.
-    const std::uint16_t* dist = cache_.dist.data();
-    std::size_t total = 0;
-    for (std::size_t p = 0; p < n; ++p) total += dist[std::size_t(state[p]) * n + p];
-    return double(total);
+    return ForGoal(this, &goal, cache_.dist.data());
   }
+
+  double estimate(const ByteState& state, const ByteState& goal) const { return for_goal(goal)(state); }
 
  private:
   static constexpr std::size_t kTableCells = 256;

@@ -22,6 +22,7 @@ bool is_valid_utf8(std::string_view bytes) noexcept;
 class WordLadder {
  public:
   using Node = Word;
+  static constexpr bool kNeighborsFillsInto = true;  // neighbors() is neighbors_into() on a new list
 
   // The dictionary holds every text lower-cased; duplicates collapse, nothing is filtered.
   explicit WordLadder(const std::vector<std::string>& texts);

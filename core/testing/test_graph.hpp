@@ -1,6 +1,6 @@
 #pragma once
-// A test-only space over a fixed adjacency list; successors come out in the
-// order the arcs were added.
+// A space over a fixed adjacency list, for the tests and the benchmarks;
+// successors come out in the order the arcs were added.
 #include <cstddef>
 #include <initializer_list>
 #include <optional>
