@@ -1,7 +1,6 @@
 // The seeded random graph generators. All run with the interpreter lock held:
 // they are quick next to the Python lists they feed.
 #include "functions.hpp"
-
 #include "quorvantile/domains/graphs.hpp"
 #include "result.hpp"
 
@@ -61,11 +60,11 @@ Ref watts_strogatz_body(PyObject*, PyObject* args, PyObject* kwargs) {
 
 }  // namespace
 
-PyMethodDef functions::gen_erdos_renyi = method_def(kErdosRenyi, method<erdos_renyi_body>(),
-    "Erdős–Rényi `G(n, p)` random graph → edge list.");
-PyMethodDef functions::gen_barabasi_albert = method_def(kBarabasiAlbert, method<barabasi_albert_body>(),
-    "Barabási–Albert scale-free graph → edge list.");
-PyMethodDef functions::gen_watts_strogatz = method_def(kWattsStrogatz, method<watts_strogatz_body>(),
-    "Watts–Strogatz small-world graph → edge list.");
+PyMethodDef functions::gen_erdos_renyi =
+    method_def(kErdosRenyi, method<erdos_renyi_body>(), "Erdős–Rényi `G(n, p)` random graph → edge list.");
+PyMethodDef functions::gen_barabasi_albert =
+    method_def(kBarabasiAlbert, method<barabasi_albert_body>(), "Barabási–Albert scale-free graph → edge list.");
+PyMethodDef functions::gen_watts_strogatz =
+    method_def(kWattsStrogatz, method<watts_strogatz_body>(), "Watts–Strogatz small-world graph → edge list.");
 
 }  // namespace quorvantile::py

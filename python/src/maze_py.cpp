@@ -37,7 +37,6 @@ Ref sample_maze_body(PyObject*, PyObject* args, PyObject* kwargs) {
   return check(PyUnicode_FromStringAndSize(map, Py_ssize_t(std::strlen(map))));
 }
 
-
 constexpr auto kRandomMaze =
     param_table("random_maze_ascii", param("width"), param("height"), param("obstacle_density"), param("seed"));
 
@@ -54,10 +53,11 @@ Ref random_maze_body(PyObject*, PyObject* args, PyObject* kwargs) {
 
 }  // namespace
 
-PyMethodDef functions::sample_maze = method_def(kSampleMaze, method<sample_maze_body>(),
-    "A named sample maze as an ASCII map. `name` is `\"open\"` or `\"wall\"`.");
+PyMethodDef functions::sample_maze =
+    method_def(kSampleMaze, method<sample_maze_body>(),
+               "A named sample maze as an ASCII map. `name` is `\"open\"` or `\"wall\"`.");
 
-PyMethodDef functions::random_maze_ascii = method_def(kRandomMaze, method<random_maze_body>(),
-    "A reproducible random maze rendered as an ASCII map (with `S`/`G`).");
+PyMethodDef functions::random_maze_ascii = method_def(
+    kRandomMaze, method<random_maze_body>(), "A reproducible random maze rendered as an ASCII map (with `S`/`G`).");
 
 }  // namespace quorvantile::py

@@ -20,8 +20,8 @@ inline constexpr Param kHeuristicParam = param("heuristic", None);
 inline constexpr Param kRecordParam = param("record", true);
 inline constexpr Param kReopenParam = param("reopen", false);
 // Every search function takes these four together, in this order.
-inline constexpr auto kTuningParams = param_group(param("weight", 2.0), param("beam_width", None),
-                                                  param("depth_limit", None), param("max_nodes", None));
+inline constexpr auto kTuningParams =
+    param_group(param("weight", 2.0), param("beam_width", None), param("depth_limit", None), param("max_nodes", None));
 
 // The heuristic argument: a name of a built-in heuristic, or a callable.
 struct HeuristicChoice {

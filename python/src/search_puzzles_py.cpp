@@ -78,9 +78,8 @@ Ref hanoi_body(PyObject*, PyObject* args, PyObject* kwargs) {
     ByteState goal = puzzle.goal();
     return SearchTask<Hanoi>{std::move(puzzle), std::move(start), std::move(goal)};
   };
-  static const auto heuristics =
-      heuristic_table("unknown hanoi heuristic: '", "'. Use misplaced, zero, or a callable",
-                      named("misplaced", HanoiMisplaced{}), named("zero", Zero{}));
+  static const auto heuristics = heuristic_table("unknown hanoi heuristic: '", "'. Use misplaced, zero, or a callable",
+                                                 named("misplaced", HanoiMisplaced{}), named("zero", Zero{}));
   return run_search({std::move(algorithm), heuristic, record, opts}, heuristics, build);
 }
 
@@ -116,8 +115,8 @@ Ref npuzzle_body(PyObject*, PyObject* args, PyObject* kwargs) {
     // Tiles are bytes in the core: a larger board cannot be represented, and
     // narrowing its tiles would search a different puzzle.
     if (n > kMaxBoardCells) {
-      throw PyError::value_error("boards of more than 256 cells (side 16) are not supported; got " +
-                                 std::to_string(n) + " tiles");
+      throw PyError::value_error("boards of more than 256 cells (side 16) are not supported; got " + std::to_string(n) +
+                                 " tiles");
     }
     check_permutation(tiles, n, "tiles");
     SearchTask<NPuzzle> task{NPuzzle(side), as_bytes(tiles), {}};

@@ -1,11 +1,10 @@
 // bellman_ford / floyd_warshall and their result classes ShortestPaths, AllPairs.
-#include "functions.hpp"
-
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "functions.hpp"
 #include "quorvantile/shortest_paths.hpp"
 #include "result.hpp"
 #include "search_common.hpp"
@@ -69,10 +68,8 @@ PyObject* sp_repr(PyObject* self) noexcept {
 }
 
 PyGetSetDef g_sp_getset[] = {
-    attribute<ShortestPaths, &sp_source>("source"),
-    attribute<ShortestPaths, &sp_dist>("dist"),
-    attribute<ShortestPaths, &sp_pred>("pred"),
-    attribute<ShortestPaths, &sp_negative_cycle>("negative_cycle"),
+    attribute<ShortestPaths, &sp_source>("source"), attribute<ShortestPaths, &sp_dist>("dist"),
+    attribute<ShortestPaths, &sp_pred>("pred"),     attribute<ShortestPaths, &sp_negative_cycle>("negative_cycle"),
     {nullptr, nullptr, nullptr, nullptr, nullptr},
 };
 

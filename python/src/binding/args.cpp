@@ -66,7 +66,7 @@ void rethrow_for_argument(const PyError& error, const char* param) {
   std::string msg = std::string("argument '") + param + "': " + str_of(original.get());
   Ref text = check(PyUnicode_FromStringAndSize(msg.data(), Py_ssize_t(msg.size())));
   Ref renamed = check(PyObject_CallFunctionObjArgs(PyExc_TypeError, text.get(), nullptr));
-  PyObject* cause = PyException_GetCause(original.get());  // new reference or null
+  PyObject* cause = PyException_GetCause(original.get());            // new reference or null
   if (cause != nullptr) PyException_SetCause(renamed.get(), cause);  // steals
   PyErr_SetObject(PyExc_TypeError, renamed.get());
   throw_pending();
@@ -100,7 +100,8 @@ BoundSlots::BoundSlots(const char* function, std::span<const char* const> names,
         }
       }
       if (!placed) {
-        Ref msg = check(PyUnicode_FromFormat("%s got an unexpected keyword argument '%S'", full_name(sig).c_str(), key));
+        Ref msg =
+            check(PyUnicode_FromFormat("%s got an unexpected keyword argument '%S'", full_name(sig).c_str(), key));
         PyErr_SetObject(PyExc_TypeError, msg.get());
         throw_pending();
       }

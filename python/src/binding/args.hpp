@@ -119,8 +119,7 @@ T default_as(const Default& d) {
 template <const auto& Table>
 class BoundArgs : public BoundSlots {
  public:
-  BoundArgs(PyObject* args, PyObject* kwargs)
-      : BoundSlots(Table.name, Table.names, Table.required, args, kwargs) {}
+  BoundArgs(PyObject* args, PyObject* kwargs) : BoundSlots(Table.name, Table.names, Table.required, args, kwargs) {}
 
   // Converts the named parameter, or returns its default when not given.
   template <ParamName P, class Convert>

@@ -98,8 +98,7 @@ Ref make_class(const ClassSpec& spec) {
     return detail::make_type(spec, int(sizeof(Instance<T>)), Py_TPFLAGS_DEFAULT | Py_TPFLAGS_HAVE_GC,
                              &detail::dealloc<T>, &detail::traverse<T>, &detail::clear<T>);
   } else {
-    return detail::make_type(spec, int(sizeof(Instance<T>)), Py_TPFLAGS_DEFAULT, &detail::dealloc<T>, nullptr,
-                             nullptr);
+    return detail::make_type(spec, int(sizeof(Instance<T>)), Py_TPFLAGS_DEFAULT, &detail::dealloc<T>, nullptr, nullptr);
   }
 }
 

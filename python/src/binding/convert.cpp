@@ -35,8 +35,8 @@ bool is_numpy_bool(PyObject* obj) {
     return false;
   }
   Ref owned = Ref::steal(name);
-  return PyUnicode_Check(name) && (PyUnicode_CompareWithASCIIString(name, "bool_") == 0 ||
-                                   PyUnicode_CompareWithASCIIString(name, "bool") == 0);
+  return PyUnicode_Check(name) &&
+         (PyUnicode_CompareWithASCIIString(name, "bool_") == 0 || PyUnicode_CompareWithASCIIString(name, "bool") == 0);
 }
 }  // namespace
 

@@ -25,11 +25,11 @@ void print_resumed_panic(PyObject* type, PyObject* value, PyObject* traceback) {
 PyObject* panic_exception_type() {
   PyObject*& panic_type = module_state.panic_type;
   if (panic_type == nullptr) {
-    panic_type = PyErr_NewExceptionWithDoc(
-        "pyo3_runtime.PanicException",
-        "Raised when native code of quorvantile_native fails internally. Derived from\n"
-        "BaseException so that ordinary `except Exception` handlers do not swallow it.",
-        PyExc_BaseException, nullptr);
+    panic_type =
+        PyErr_NewExceptionWithDoc("pyo3_runtime.PanicException",
+                                  "Raised when native code of quorvantile_native fails internally. Derived from\n"
+                                  "BaseException so that ordinary `except Exception` handlers do not swallow it.",
+                                  PyExc_BaseException, nullptr);
     if (panic_type == nullptr) throw_pending();
   }
   return panic_type;

@@ -19,18 +19,12 @@ std::string float_text(double v) {
 
 std::string default_text(const Default& d) {
   switch (d.kind) {
-    case Default::Kind::Required:
-      return "";
-    case Default::Kind::None:
-      return "None";
-    case Default::Kind::Flag:
-      return d.flag ? "True" : "False";
-    case Default::Kind::Count:
-      return std::to_string(d.count);
-    case Default::Kind::Real:
-      return float_text(d.real);
-    case Default::Kind::Text:
-      return '"' + std::string(d.text) + '"';
+    case Default::Kind::Required: return "";
+    case Default::Kind::None: return "None";
+    case Default::Kind::Flag: return d.flag ? "True" : "False";
+    case Default::Kind::Count: return std::to_string(d.count);
+    case Default::Kind::Real: return float_text(d.real);
+    case Default::Kind::Text: return '"' + std::string(d.text) + '"';
   }
   return "";
 }
