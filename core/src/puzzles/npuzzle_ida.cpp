@@ -173,8 +173,10 @@ class PackedIda {
 
  private:
   // One pass bounded by f <= bound. On the goal it sets found_ and leaves the
-  // path on the stack; otherwise it returns the smallest f cut off.
-  std::uint32_t pass(const Frame& root, std::uint32_t bound) {
+  // path on the stack; otherwise it returns the smallest f cut off. Kept out of
+  // line: inlined into `run`, the walk shares registers with the result building
+  // there and took some 3% more instructions.
+  [[gnu::noinline]] std::uint32_t pass(const Frame& root, std::uint32_t bound) {
     depth_ = 0;
     Frame node = root;
     for (;;) {
