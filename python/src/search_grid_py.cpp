@@ -16,10 +16,12 @@ namespace {
 
 // The tail of both grid functions: heuristic, dispatch, error slot, conversion.
 Ref run_on_grid(const GridGraph& grid, Cell start, Cell goal, const std::string& algorithm, PyObject* heuristic,
-                bool record, const RunOptions& opts) {
+                bool record, const RunOptions& tuning) {
   SharedSlot slot = new_error_slot();
   HeuristicChoice choice = resolve_heuristic(heuristic, "manhattan");
   SearchResult<Cell> result;
+  RunOptions opts = tuning;
+  opts.dense = true;
   if (choice.name) {
     const std::string& name = *choice.name;
     result = without_lock([&] {

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "quorvantile/grid_store.hpp"
 #include "quorvantile/traits.hpp"
 
 namespace quorvantile {
@@ -17,6 +18,8 @@ struct AsciiGrid;
 class GridGraph {
  public:
   using Node = Cell;
+  // The node store a search on this grid runs on when asked for a dense one.
+  using DenseStore = GridStore;
 
   // The largest number of cells a grid may hold (cell indices fit a signed 32-bit value).
   static constexpr std::uint64_t kMaxCells = 2147483647;
