@@ -86,9 +86,9 @@ class GridStore {
 
   std::uint64_t width_;
   std::size_t cells_;
-  ZeroedBlock block_;  // g for every cell, then the flag bytes
-  double* g_;
+  ZeroedBlock block_;  // the flag bytes, then g for every cell
   std::uint8_t* flags_;
+  double* g_;
 };
 
 }  // namespace quorvantile
