@@ -62,7 +62,7 @@ std::string random_maze_text(std::size_t side) {
 }
 
 void BM_GridAstarMaze(benchmark::State& state) {
-  const AsciiGrid maze = GridGraph::from_ascii(random_maze_text(kSide));
+  const GridTask maze = GridGraph::from_ascii(random_maze_text(kSide));
   measure(state, [&](bool record) {
     return search_with_options(maze.grid, maze.start, maze.goal, kAstar, Manhattan{},
                                {std::nullopt, record, false, true});
@@ -72,7 +72,7 @@ void BM_GridAstarMaze(benchmark::State& state) {
 void BM_FromAscii(benchmark::State& state) {
   const std::string text = random_maze_text(kSide);
   for (auto _ : state) {
-    AsciiGrid maze = GridGraph::from_ascii(text);
+    GridTask maze = GridGraph::from_ascii(text);
     benchmark::DoNotOptimize(maze.grid.blocked.data());
   }
   state.SetBytesProcessed(std::int64_t(state.iterations() * text.size()));

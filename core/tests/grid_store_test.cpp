@@ -86,7 +86,7 @@ using Summary = std::tuple<std::optional<std::vector<Cell>>, double, std::size_t
                            std::size_t, StopReason, Steps, std::vector<std::pair<Cell, Cell>>>;
 
 template <class H>
-Summary run(const AsciiGrid& m, Algorithm algo, const H& h, SearchOptions opts) {
+Summary run(const GridTask& m, Algorithm algo, const H& h, SearchOptions opts) {
   auto r = search_with_options(m.grid, m.start, m.goal, algo, h, opts);
   Steps trace;
   for (const auto& s : r.trace) trace.emplace_back(s.node.row, s.node.col, s.g.value_or(-1.0), s.frontier_size);
@@ -109,7 +109,7 @@ TEST(GridStore, SearchesMatchTheHashedStore) {
   std::size_t reopened = 0;
   for (const std::string& text : maps) {
     for (bool diagonal : {false, true}) {
-      AsciiGrid m = GridGraph::from_ascii(text);
+      GridTask m = GridGraph::from_ascii(text);
       m.grid.diagonal = diagonal;
       for (const Algorithm& algo : algos) {
         for (bool reopen : {false, true}) {
@@ -131,7 +131,7 @@ TEST(GridStore, SearchesMatchTheHashedStore) {
 }
 
 TEST(GridStore, StartOffTheGridRunsOnTheHashedStore) {
-  const AsciiGrid m = GridGraph::from_ascii("S.\n.G");
+  const GridTask m = GridGraph::from_ascii("S.\n.G");
   const Algorithm bfs{1.0, 0.0, FrontierKind::Fifo};
   auto r = search_with_options(m.grid, Cell{-1, 0}, m.goal, bfs, Zero{}, {std::nullopt, true, false, true});
   EXPECT_EQ(r.path, (std::vector<Cell>{{-1, 0}, {0, 0}, {1, 0}, {1, 1}}));

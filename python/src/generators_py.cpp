@@ -70,7 +70,7 @@ Ref random_maze_ascii(PyObject*, PyObject* args, PyObject* kwargs) {
   const std::int32_t height = a.get(1, to_small_int);
   const double density = a.get(2, to_real);
   const std::uint64_t seed = a.get(3, to_count);
-  const Maze maze = random_maze(width, height, density, seed);
+  const GridTask maze = random_maze(width, height, density, seed);
   const std::string text = render_ascii(maze.grid, maze.start, maze.goal);
   return check(PyUnicode_FromStringAndSize(text.data(), Py_ssize_t(text.size())));
 }

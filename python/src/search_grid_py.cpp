@@ -34,7 +34,7 @@ Utf8Text to_utf8_text(PyObject* obj) {
   return out;
 }
 
-SearchResult<Cell> run_named(const AsciiGrid& task, const std::string& name, const std::string& algorithm,
+SearchResult<Cell> run_named(const GridTask& task, const std::string& name, const std::string& algorithm,
                              bool record, const RunOptions& opts) {
   const GridGraph& grid = task.grid;
   if (name == "zero") return run_algo(grid, task.start, task.goal, algorithm, Zero{}, record, opts);
@@ -67,12 +67,12 @@ Ref run_on_grid(Build&& build, const std::string& algorithm, PyObject* heuristic
   SearchResult<Cell> result;
   if (choice.callable == nullptr) {
     result = without_lock([&] {
-      const AsciiGrid task = build();
+      const GridTask task = build();
       if (bad_heuristic) throw *bad_heuristic;
       return run_named(task, *choice.name, algorithm, record, opts);
     });
   } else {
-    std::optional<AsciiGrid> task;
+    std::optional<GridTask> task;
     without_lock([&] { task.emplace(build()); });
     result = run_algo(task->grid, task->start, task->goal, algorithm, PyHeuristic<Cell>(choice.callable, slot),
                       record, opts);
@@ -103,7 +103,7 @@ Ref search_grid(PyObject*, PyObject* args, PyObject* kwargs) {
     if (text.find('S') == std::string_view::npos || text.find('G') == std::string_view::npos) {
       throw PyError::value_error("the ASCII map must contain a start 'S' and a goal 'G'");
     }
-    AsciiGrid parsed = GridGraph::from_ascii(text);
+    GridTask parsed = GridGraph::from_ascii(text);
     parsed.grid.diagonal = diagonal;
     return parsed;
   };
@@ -130,7 +130,7 @@ Ref search_grid_costs(PyObject*, PyObject* args, PyObject* kwargs) {
     // The rows are dropped here, with the lock still released.
     const auto rows = std::move(costs);
     if (rows.empty()) throw PyError::value_error("costs must be a non-empty matrix");
-    AsciiGrid task{GridGraph::from_costs(rows), start, goal};
+    GridTask task{GridGraph::from_costs(rows), start, goal};
     task.grid.diagonal = diagonal;
     for (const Cell& cell : {start, goal}) {
       if (!task.grid.is_open(cell.row, cell.col)) {

@@ -116,7 +116,7 @@ std::int32_t column_of(std::string_view line, std::size_t at) { return std::int3
 
 }  // namespace
 
-AsciiGrid GridGraph::from_ascii(std::string_view text) {
+GridTask GridGraph::from_ascii(std::string_view text) {
   const MapShape shape = measure(text);
   // Line and character counts are bounded by the text's length, far below 2^63.
   GridGraph grid(std::int64_t(shape.width), std::int64_t(shape.height), nullptr);
@@ -154,7 +154,7 @@ AsciiGrid GridGraph::from_ascii(std::string_view text) {
   });
   if (!start) stop("ASCII map must contain a start cell 'S'");
   if (!goal) stop("ASCII map must contain a goal cell 'G'");
-  return AsciiGrid{std::move(grid), *start, *goal};
+  return GridTask{std::move(grid), *start, *goal};
 }
 
 GridGraph GridGraph::from_costs(const std::vector<std::vector<double>>& rows) {

@@ -12,8 +12,9 @@
 
 namespace quorvantile {
 
-// What `GridGraph::from_ascii` returns: the grid and the cells of 'S' and 'G'.
-struct AsciiGrid;
+// A grid with its start and goal cells: what `GridGraph::from_ascii` and
+// `random_maze` return.
+struct GridTask;
 
 class GridGraph {
  public:
@@ -29,7 +30,7 @@ class GridGraph {
   GridGraph(std::int32_t width, std::int32_t height);
 
   // Parses an ASCII map: '#' walls, 'S' start, 'G' goal, '1'..'9' entry costs.
-  static AsciiGrid from_ascii(std::string_view text);
+  static GridTask from_ascii(std::string_view text);
   // Builds a grid from entry costs; a cell is free only for a positive finite cost.
   static GridGraph from_costs(const std::vector<std::vector<double>>& rows);
 
@@ -99,9 +100,6 @@ class GridGraph {
   static void check_size(std::int64_t width, std::int64_t height);
   GridGraph(std::int64_t width, std::int64_t height, std::nullptr_t);
 
-  // The 64-bit float nearest to the square root of 2.
-  static constexpr double kSqrt2 = 1.4142135623730951;
-
   // The same moves from a cell off the grid (a search may start anywhere); wider
   // arithmetic keeps row +- 1 defined for any cell.
   void neighbors_of_outside(const Cell& cell, Successors<Cell>& out) const {
@@ -126,7 +124,7 @@ class GridGraph {
   }
 };
 
-struct AsciiGrid {
+struct GridTask {
   GridGraph grid;
   Cell start;
   Cell goal;
