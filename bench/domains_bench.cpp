@@ -69,7 +69,7 @@ void run(benchmark::State& state, const G& space, const NodeOf<G>& start, const 
 }
 
 void BM_GridAstarManhattan(benchmark::State& state) {
-  const AsciiGrid map = GridGraph::from_ascii(walled_map(2000, 0.25, kMapSeed));
+  const GridTask map = GridGraph::from_ascii(walled_map(2000, 0.25, kMapSeed));
   run(state, map.grid, map.start, map.goal, Manhattan{});
 }
 

@@ -14,7 +14,7 @@ using namespace quorvantile;
 namespace {
 
 std::string maze_text(std::int32_t w, std::int32_t h, double density, std::uint64_t seed) {
-  const Maze m = random_maze(w, h, density, seed);
+  const GridTask m = random_maze(w, h, density, seed);
   return render_ascii(m.grid, m.start, m.goal);
 }
 
@@ -48,7 +48,7 @@ TEST(RandomMaze, GoldenMazesAndSmallCases) {
 }
 
 TEST(RandomMaze, StartGoalAndGrid) {
-  const Maze m = random_maze(7, 5, 0.9, 3);
+  const GridTask m = random_maze(7, 5, 0.9, 3);
   EXPECT_EQ(m.start, (Cell{0, 0}));
   EXPECT_EQ(m.goal, (Cell{4, 6}));
   EXPECT_FALSE(m.grid.diagonal);
@@ -59,8 +59,8 @@ TEST(RandomMaze, StartGoalAndGrid) {
 
 // One draw per cell whatever the density: raising it only adds walls.
 TEST(RandomMaze, HigherDensityKeepsEveryWall) {
-  const Maze low = random_maze(20, 15, 0.2, 99);
-  const Maze high = random_maze(20, 15, 0.5, 99);
+  const GridTask low = random_maze(20, 15, 0.2, 99);
+  const GridTask high = random_maze(20, 15, 0.5, 99);
   std::size_t low_walls = 0, high_walls = 0;
   for (std::size_t i = 0; i < low.grid.blocked.size(); ++i) {
     if (low.grid.blocked[i]) {

@@ -18,6 +18,13 @@
 
 using namespace quorvantile;
 
+// The drivers constrain their arguments by these concepts; the puzzles check
+// theirs beside their own definitions, the grid and edge-list spaces and the
+// grid heuristics here.
+static_assert(Graph<GridGraph> && Graph<CsrGraph>);
+static_assert(Heuristic<Manhattan, Cell> && Heuristic<Euclidean, Cell> && Heuristic<Octile, Cell>);
+static_assert(Heuristic<Zero, Cell> && Heuristic<Zero, NodeId> && Heuristic<Zero, ByteState> && Heuristic<Zero, Word>);
+
 namespace {
 
 constexpr std::size_t kWide = std::numeric_limits<std::size_t>::max();

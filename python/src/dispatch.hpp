@@ -24,6 +24,9 @@ struct RunOptions {
   double weight = 2.0;                     // "weighted_astar" / "wastar"
   std::size_t beam_width = std::numeric_limits<std::size_t>::max();  // "beam"; the largest keeps all
   bool reopen = false;                     // frontier algorithms
+  // Frontier algorithms on a space with its own dense store (grids) run on it;
+  // no result can tell the stores apart there, as every step costs more than zero.
+  bool dense = false;
 };
 
 inline constexpr std::size_t kDefaultMaxDepth = 1000;
@@ -33,7 +36,7 @@ SearchResult<NodeOf<G>> run_algo(const G& space, NodeOf<G> start, NodeOf<G> goal
                                  H heuristic, bool record, const RunOptions& opts) {
   const auto frontier = [&](FrontierKind kind, double g_weight, double h_weight) {
     const Algorithm algo{.g_weight = g_weight, .h_weight = h_weight, .frontier_kind = kind};
-    const SearchOptions options{.max_nodes = opts.max_nodes, .record = record, .reopen = opts.reopen, .dense = false};
+    const SearchOptions options{.max_nodes = opts.max_nodes, .record = record, .reopen = opts.reopen, .dense = opts.dense};
     return search_with_options(space, std::move(start), std::move(goal), algo, heuristic, options);
   };
   if (algorithm == "bfs") return frontier(FrontierKind::Fifo, 1.0, 0.0);

@@ -46,7 +46,7 @@ Ref random_maze_body(PyObject*, PyObject* args, PyObject* kwargs) {
   const std::int32_t height = a.get<"height">(to_small_int);
   const double density = a.get<"obstacle_density">(to_real);
   const std::uint64_t seed = a.get<"seed">(to_count);
-  const Maze maze = random_maze(width, height, density, seed);
+  const GridTask maze = random_maze(width, height, density, seed);
   const std::string text = render_ascii(maze.grid, maze.start, maze.goal);
   return check(PyUnicode_FromStringAndSize(text.data(), Py_ssize_t(text.size())));
 }

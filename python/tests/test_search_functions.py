@@ -3,7 +3,7 @@ import math
 
 import pytest
 import quorvantile_native as q
-from conftest import needs_bad_alloc
+from conftest import needs_bad_alloc, panic_type
 
 ALGORITHMS = ["bfs", "dfs", "ucs", "dijkstra", "greedy", "astar", "weighted_astar", "iddfs", "ida_star", "beam",
               "bidirectional"]
@@ -37,6 +37,9 @@ OWN_ERRORS = [
     (q.search_grid_costs, ([[1.0, 1.0]], (-1, 0), (0, 1)), {}, "start and goal must be in-bounds, non-wall cells"),
     (q.search_grid_costs, ([[1.0, 1.0]], (0, 0), (0, 2)), {}, "start and goal must be in-bounds, non-wall cells"),
     (q.search_grid_costs, ([[1.0, 1.0]], (0, 0), (0, 1)), {"heuristic": "nope"}, GRID_HEURISTIC.format("nope")),
+    (q.search_grid_costs, ([[1.0, 0.0]], (0, 0), (0, 1)), {"heuristic": 5, "algorithm": "nope"},
+     "start and goal must be in-bounds, non-wall cells"),
+    (q.search_grid_costs, ([[1.0, 1.0]], (0, 0), (0, 1)), {"heuristic": 5, "algorithm": "nope"}, HEURISTIC_TYPE),
     (q.search_graph, (3, [], 0, 2), {"heuristic": "manhattan"},
      "unknown graph heuristic: 'manhattan'. Use 'zero' or a callable h(node, goal) -> float"),
     (q.search_graph, (3, [(0, 5, 1.0), (7, 0, 1.0)], 0, 1), {}, "edge (0, 5) is out of range for a 3-node graph"),
@@ -82,6 +85,18 @@ def test_own_errors_and_their_order(func, args, kwargs, message):
         func(*args, **kwargs)
     assert type(info.value) is ValueError
     assert str(info.value) == message
+
+
+@pytest.mark.parametrize("call,message", [
+    (lambda: q.search_grid("S" * 70000 + "\n" * 40000 + "G", heuristic=5, algorithm="nope"),
+     "grid too large: 70000\u00d740001 = 2800070000 cells (max 2147483647)"),
+    (lambda: q.search_grid_costs([[], []], (0, 0), (0, 1), heuristic=5), "cost grid must be non-empty"),
+])
+def test_grid_build_failures_come_before_the_heuristic_and_algorithm_checks(call, message, capfd):
+    with pytest.raises(panic_type()) as info:
+        call()
+    assert str(info.value) == message
+    assert message in capfd.readouterr().err
 
 
 @pytest.mark.parametrize("algorithm", ALGORITHMS + ["dls"])

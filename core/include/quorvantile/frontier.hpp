@@ -1,6 +1,7 @@
 #pragma once
 // The three open lists of the frontier search driver. The order in which they
 // hand nodes back is the expansion order, so every tie rule here is observable.
+#include <concepts>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -45,6 +46,7 @@ class Fifo {
   std::size_t head_ = 0;
   std::size_t len_ = 0;
 };
+static_assert(Frontier<Fifo<std::size_t>, std::size_t>);
 
 // Last in, first out.
 template <class N>
@@ -62,6 +64,7 @@ class Lifo {
  private:
   std::vector<N> stack_;
 };
+static_assert(Frontier<Lifo<std::size_t>, std::size_t>);
 
 namespace frontier {
 template <class N>
@@ -138,5 +141,6 @@ class PriorityQueue {
   std::vector<Entry> heap_;
   std::uint64_t counter_ = 0;
 };
+static_assert(Frontier<PriorityQueue<std::size_t>, std::size_t>);
 
 }  // namespace quorvantile

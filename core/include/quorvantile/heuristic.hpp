@@ -37,7 +37,7 @@ struct Octile {
     const double b = double(detail::abs64(detail::col_diff(node, goal)));
     const double lo = std::min(a, b);
     const double hi = std::max(a, b);
-    return (hi - lo) + 1.4142135623730951 * lo;
+    return (hi - lo) + kSqrt2 * lo;
   }
 };
 

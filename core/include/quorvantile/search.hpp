@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <new>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -95,7 +96,7 @@ std::vector<std::pair<N, N>> tree_edges(const Store& store, const std::vector<N>
   std::vector<std::pair<N, N>> edges;
   edges.reserve(discovered.size());
   for (const N& n : discovered) {
-    if (const N* p = store.parent(n)) edges.emplace_back(*p, n);
+    if (const auto p = store.parent(n)) edges.emplace_back(*p, n);  // a pointer or an optional
   }
   return edges;
 }
@@ -172,7 +173,20 @@ SearchResult<NodeOf<G>> run_with_frontier(const G& space, NodeOf<G> start, const
                                           const Algorithm& algo, const H& heuristic,
                                           const SearchOptions& opts) {
   F frontier;
-  NodeState<G> state(space, start, opts.dense);
+  // A space may name its own dense store (the grid's is indexed by cell); when
+  // that cannot be allocated the search runs on the hashed store instead.
+  constexpr bool own_dense = requires { typename G::DenseStore; };
+  if constexpr (own_dense) {
+    if (opts.dense && node_index(space, start)) {
+      std::optional<typename G::DenseStore> dense;
+      try {
+        dense.emplace(space);
+      } catch (const std::bad_alloc&) {
+      }
+      if (dense) return run_frontier_search(space, std::move(start), goal, algo, heuristic, opts, frontier, *dense);
+    }
+  }
+  NodeState<G> state(space, start, opts.dense && !own_dense);
   return std::visit(
       [&](auto& store) {
         return run_frontier_search(space, std::move(start), goal, algo, heuristic, opts, frontier, store);

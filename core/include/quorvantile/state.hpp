@@ -41,8 +41,8 @@ std::vector<N> walk_parents(const Store& store, N goal, std::size_t bound) {
   std::vector<N> path;
   path.push_back(std::move(goal));
   for (std::size_t steps = 0; steps < bound; ++steps) {
-    const N* parent = store.parent(path.back());
-    if (parent == nullptr) break;
+    const auto parent = store.parent(path.back());  // a pointer or an optional
+    if (!parent) break;
     path.push_back(*parent);
   }
   std::reverse(path.begin(), path.end());

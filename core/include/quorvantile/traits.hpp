@@ -23,6 +23,10 @@ struct Cell {
   friend bool operator==(const Cell&, const Cell&) = default;
 };
 
+// The 64-bit float nearest to the square root of 2: a diagonal grid step costs
+// this times the entry cost, and the octile estimate counts diagonals with it.
+inline constexpr double kSqrt2 = 1.4142135623730951;
+
 using NodeId = std::size_t;
 // Hanoi and N-puzzle states: one byte per disk or tile. 24 inline bytes keep a
 // 15-puzzle board (16 bytes) off the heap.

@@ -4,7 +4,7 @@
 
 namespace quorvantile {
 
-Maze random_maze(std::int32_t width, std::int32_t height, double density, std::uint64_t seed) {
+GridTask random_maze(std::int32_t width, std::int32_t height, double density, std::uint64_t seed) {
   auto rng = ChaCha8Rng::seed_from_u64(seed);
   GridGraph grid(width, height);
   const Cell start{0, 0};
@@ -16,7 +16,7 @@ Maze random_maze(std::int32_t width, std::int32_t height, double density, std::u
       if (density > uniform_float(rng)) grid.blocked[grid.index(row, col)] = 1;
     }
   }
-  return Maze{std::move(grid), start, goal};
+  return GridTask{std::move(grid), start, goal};
 }
 
 std::string render_ascii(const GridGraph& grid, Cell start, Cell goal) {

@@ -1,6 +1,8 @@
 #include "quorvantile/graph/grid.hpp"
 
+#include <array>
 #include <cmath>
+#include <cstring>
 #include <string>
 
 #include "quorvantile/stop.hpp"
@@ -54,57 +56,105 @@ std::size_t char_count(std::string_view line) {
   return n;
 }
 
+// Calls `f` on every line of `text` from byte `pos` on, split at '\n'; a line
+// ended by '\n' loses one '\r' before it. Stops early when `f` returns false.
+template <class F>
+void for_each_line(std::string_view text, std::size_t pos, F&& f) {
+  while (pos < text.size()) {
+    const void* nl = std::memchr(text.data() + pos, '\n', text.size() - pos);
+    const std::size_t end = nl ? std::size_t(static_cast<const char*>(nl) - text.data()) : text.size();
+    std::string_view line = text.substr(pos, end - pos);
+    if (nl && !line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (!f(line)) return;
+    pos = end + 1;
+  }
+}
+
+// The rows of a map: blank lines are trimmed at both ends only; inner ones are rows.
+struct MapShape {
+  std::size_t first_row_at = 0;  // byte offset of the first row
+  std::size_t width = 0;         // characters in the longest row
+  std::size_t height = 0;
+};
+
+MapShape measure(std::string_view text) {
+  MapShape shape;
+  std::size_t lines = 0;
+  std::size_t first = 0;
+  std::size_t last = 0;  // one past the last non-blank line
+  for_each_line(text, 0, [&](std::string_view line) {
+    if (!line.empty()) {
+      if (last == 0) {
+        first = lines;
+        shape.first_row_at = std::size_t(line.data() - text.data());
+      }
+      last = lines + 1;
+      shape.width = std::max(shape.width, char_count(line));
+    }
+    ++lines;
+    return true;
+  });
+  shape.height = last - first;
+  return shape;
+}
+
+// What a map character makes of its cell, by byte: walls, and entry costs of the
+// digits '1'..'9' (every other character is a free cell of cost 1).
+struct CellTables {
+  std::array<std::uint8_t, 256> wall{};
+  std::array<double, 256> cost{};
+  constexpr CellTables() {
+    for (double& c : cost) c = 1.0;
+    for (int d = 1; d <= 9; ++d) cost['0' + d] = double(d);
+    wall['#'] = 1;
+  }
+};
+constexpr CellTables kCells;
+
+// The column of the character that starts at byte `at` of `line`.
+std::int32_t column_of(std::string_view line, std::size_t at) { return std::int32_t(char_count(line.substr(0, at))); }
+
 }  // namespace
 
-AsciiGrid GridGraph::from_ascii(std::string_view text) {
-  // Split at '\n'; a line ended by '\n' loses one '\r' before it.
-  std::vector<std::string_view> lines;
-  std::size_t pos = 0;
-  while (pos < text.size()) {
-    const std::size_t nl = text.find('\n', pos);
-    if (nl == std::string_view::npos) {
-      lines.push_back(text.substr(pos));
-      break;
-    }
-    std::string_view line = text.substr(pos, nl - pos);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    lines.push_back(line);
-    pos = nl + 1;
-  }
-  // Blank lines are trimmed at both ends only; inner ones are rows.
-  std::size_t first = 0;
-  std::size_t last = lines.size();
-  while (first < last && lines[first].empty()) ++first;
-  while (last > first && lines[last - 1].empty()) --last;
-
-  std::size_t width = 0;
-  for (std::size_t k = first; k < last; ++k) width = std::max(width, char_count(lines[k]));
-  const std::size_t height = last - first;
+GridTask GridGraph::from_ascii(std::string_view text) {
+  const MapShape shape = measure(text);
   // Line and character counts are bounded by the text's length, far below 2^63.
-  GridGraph grid(std::int64_t(width), std::int64_t(height), nullptr);
+  GridGraph grid(std::int64_t(shape.width), std::int64_t(shape.height), nullptr);
 
   std::optional<Cell> start;
   std::optional<Cell> goal;
-  for (std::size_t k = first; k < last; ++k) {
-    const std::int32_t row = std::int32_t(k - first);
-    std::int32_t col = -1;
-    for (unsigned char b : lines[k]) {
-      if (is_continuation(b)) continue;  // part of a non-ASCII character: a free cell
-      ++col;
-      const std::size_t i = grid.index(row, col);
-      switch (b) {
-        case '#': grid.blocked[i] = 1; break;
-        case 'S': start = Cell{row, col}; break;
-        case 'G': goal = Cell{row, col}; break;
-        default:
-          if (b >= '1' && b <= '9') grid.cell_cost[i] = double(b - '0');
-          break;
+  std::int32_t row = 0;
+  for_each_line(text, shape.first_row_at, [&](std::string_view line) {
+    std::uint8_t* wall = grid.blocked.data() + grid.index(row, 0);
+    double* cost = grid.cell_cost.data() + grid.index(row, 0);
+    if (char_count(line) == line.size()) {
+      // One byte per character: a table look-up per cell, no branches.
+      for (std::size_t k = 0; k < line.size(); ++k) {
+        const unsigned char b = static_cast<unsigned char>(line[k]);
+        wall[k] = kCells.wall[b];
+        cost[k] = kCells.cost[b];
+      }
+    } else {
+      std::size_t col = 0;
+      for (unsigned char b : line) {
+        if (is_continuation(b)) continue;  // part of a non-ASCII character: a free cell
+        wall[col] = kCells.wall[b];
+        cost[col] = kCells.cost[b];
+        ++col;
       }
     }
-  }
+    // The last 'S' and the last 'G' of the map count.
+    if (const void* s = memrchr(line.data(), 'S', line.size())) {
+      start = Cell{row, column_of(line, std::size_t(static_cast<const char*>(s) - line.data()))};
+    }
+    if (const void* g = memrchr(line.data(), 'G', line.size())) {
+      goal = Cell{row, column_of(line, std::size_t(static_cast<const char*>(g) - line.data()))};
+    }
+    return std::size_t(++row) < shape.height;
+  });
   if (!start) stop("ASCII map must contain a start cell 'S'");
   if (!goal) stop("ASCII map must contain a goal cell 'G'");
-  return AsciiGrid{std::move(grid), *start, *goal};
+  return GridTask{std::move(grid), *start, *goal};
 }
 
 GridGraph GridGraph::from_costs(const std::vector<std::vector<double>>& rows) {

@@ -30,9 +30,7 @@ double PuzzleManhattan::estimate_plain(const ByteState& state, const ByteState& 
     const std::uint8_t t = state[p];
     if (t == 0) continue;
     if (side == 0) detail::npuzzle_divide_by_zero();
-    const std::size_t g = where[t] == kAbsent ? p : where[t];
-    const std::size_t pr = p / side, pc = p % side, gr = g / side, gc = g % side;
-    total += (pr > gr ? pr - gr : gr - pr) + (pc > gc ? pc - gc : gc - pc);
+    total += tile_distance(p, where[t] == kAbsent ? p : where[t], side);
   }
   return double(total);
 }
@@ -48,12 +46,8 @@ void PuzzleManhattan::Cache::rebuild(std::size_t s, const ByteState& g) {
   dist.assign(256 * n, 0);
   for (std::size_t t = 1; t < 256; ++t) {
     if (where[t] == kAbsent) continue;
-    const std::size_t gr = where[t] / s, gc = where[t] % s;
-    for (std::size_t p = 0; p < n; ++p) {
-      const std::size_t pr = p / s, pc = p % s;
-      // At most 255 rows plus 255 columns apart: fits 16 bits.
-      dist[t * n + p] = std::uint16_t((pr > gr ? pr - gr : gr - pr) + (pc > gc ? pc - gc : gc - pc));
-    }
+    // At most 255 rows plus 255 columns apart: fits 16 bits.
+    for (std::size_t p = 0; p < n; ++p) dist[t * n + p] = std::uint16_t(tile_distance(p, where[t], s));
   }
   side = s;
   goal = g;
@@ -105,10 +99,7 @@ bool NPuzzle::is_solvable(const ByteState& start, const ByteState& goal) const {
     return std::size_t{0};
   };
   if (side_ == 0) detail::npuzzle_divide_by_zero();
-  const std::size_t a = first_blank(start);
-  const std::size_t b = first_blank(goal);
-  const std::size_t ar = a / side_, ac = a % side_, br = b / side_, bc = b % side_;
-  const std::size_t blank_distance = (ar > br ? ar - br : br - ar) + (ac > bc ? ac - bc : bc - ac);
+  const std::size_t blank_distance = tile_distance(first_blank(start), first_blank(goal), side_);
   return transpositions % 2 == blank_distance % 2;
 }
 

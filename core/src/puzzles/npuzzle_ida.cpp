@@ -1,4 +1,4 @@
-// IDA* on packed boards. It retraces the general walk in strategies.hpp step
+// IDA* on packed boards. It retraces the general walk in strategies/ida_star.hpp step
 // for step, so every count, trace step, bound and path comes out the same:
 //  - a node is expanded (counted, traced with its g and the path length, tested
 //    for the goal, then put on the path) when g + h stays within the bound;
@@ -16,7 +16,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "quorvantile/strategies.hpp"
+#include "quorvantile/strategies/frame.hpp"
 
 namespace quorvantile {
 
@@ -147,10 +147,7 @@ class PackedIda {
       if (c > 0) targets_[p][count++] = std::uint8_t(p - 1);
       if (c + 1 < side) targets_[p][count++] = std::uint8_t(p + 1);
       moves_[p] = count;
-      for (std::size_t t = 1; t < n_; ++t) {
-        const std::size_t gr = where[t] / side, gc = where[t] % side;
-        dist_[t][p] = std::uint8_t((r > gr ? r - gr : gr - r) + (c > gc ? c - gc : gc - c));
-      }
+      for (std::size_t t = 1; t < n_; ++t) dist_[t][p] = std::uint8_t(tile_distance(p, where[t], side));
     }
   }
 
@@ -167,21 +164,19 @@ class PackedIda {
         path.reserve(depth_ + 1);
         for (std::size_t d = 0; d < depth_; ++d) path.push_back(unpack(frames_[d].board, n_));
         path.push_back(unpack(goal_, n_));
-        return solved(puzzle, std::move(path), counts_.nodes_expanded, counts_.nodes_generated,
-                      counts_.max_frontier_size, std::move(counts_.trace));
+        return solved(puzzle, std::move(path), std::move(counts_));
       }
-      if (next == kNoCut) {
-        return detail::exhausted(counts_.nodes_expanded, counts_.nodes_generated, counts_.max_frontier_size,
-                                 std::move(counts_.trace));
-      }
+      if (next == kNoCut) return detail::exhausted(std::move(counts_));
       bound = next;
     }
   }
 
  private:
   // One pass bounded by f <= bound. On the goal it sets found_ and leaves the
-  // path on the stack; otherwise it returns the smallest f cut off.
-  std::uint32_t pass(const Frame& root, std::uint32_t bound) {
+  // path on the stack; otherwise it returns the smallest f cut off. Kept out of
+  // line: inlined into `run`, the walk shares registers with the result building
+  // there and took some 3% more instructions.
+  [[gnu::noinline]] std::uint32_t pass(const Frame& root, std::uint32_t bound) {
     depth_ = 0;
     Frame node = root;
     for (;;) {
@@ -200,7 +195,7 @@ class PackedIda {
           return kNoCut;
         }
         on_path_.push(node.board);
-        counts_.max_frontier_size = std::max(counts_.max_frontier_size, on_path_.size());
+        counts_.saw_frontier(on_path_.size());
         if (depth_ == frames_.size()) frames_.emplace_back();
         frames_[depth_++] = node;
       }
@@ -230,7 +225,7 @@ class PackedIda {
   std::array<std::array<std::uint8_t, 4>, kMaxCells> targets_{};
   std::array<std::uint8_t, kMaxCells> moves_{};
   std::array<std::array<std::uint8_t, kMaxCells>, kMaxCells> dist_{};  // [tile][cell]; 0 for the blank
-  detail::PassCounts<ByteState> counts_;
+  SearchCounts<ByteState> counts_;
   PathSet on_path_;
   std::vector<Frame> frames_;
   std::size_t depth_ = 0;

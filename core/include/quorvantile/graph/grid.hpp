@@ -7,16 +7,20 @@
 #include <string_view>
 #include <vector>
 
+#include "quorvantile/grid_store.hpp"
 #include "quorvantile/traits.hpp"
 
 namespace quorvantile {
 
-// What `GridGraph::from_ascii` returns: the grid and the cells of 'S' and 'G'.
-struct AsciiGrid;
+// A grid with its start and goal cells: what `GridGraph::from_ascii` and
+// `random_maze` return.
+struct GridTask;
 
 class GridGraph {
  public:
   using Node = Cell;
+  // The node store a search on this grid runs on when asked for a dense one.
+  using DenseStore = GridStore;
 
   // The largest number of cells a grid may hold (cell indices fit a signed 32-bit value).
   static constexpr std::uint64_t kMaxCells = 2147483647;
@@ -26,30 +30,37 @@ class GridGraph {
   GridGraph(std::int32_t width, std::int32_t height);
 
   // Parses an ASCII map: '#' walls, 'S' start, 'G' goal, '1'..'9' entry costs.
-  static AsciiGrid from_ascii(std::string_view text);
+  static GridTask from_ascii(std::string_view text);
   // Builds a grid from entry costs; a cell is free only for a positive finite cost.
   static GridGraph from_costs(const std::vector<std::vector<double>>& rows);
 
   // Appends the cell's successors after whatever `out` holds; never allocates
   // beyond the growth of `out` itself.
   void neighbors_into(const Cell& cell, Successors<Cell>& out) const {
-    const std::int64_t r = cell.row;
-    const std::int64_t c = cell.col;
-    // Wider arithmetic keeps r +- 1 defined for any cell; no inside cell is affected.
-    const bool up = is_open(r - 1, c);
-    const bool down = is_open(r + 1, c);
-    const bool left = is_open(r, c - 1);
-    const bool right = is_open(r, c + 1);
-    if (up) push(out, r - 1, c);
-    if (down) push(out, r + 1, c);
-    if (left) push(out, r, c - 1);
-    if (right) push(out, r, c + 1);
+    if (!inside(cell.row, cell.col)) return neighbors_of_outside(cell, out);
+    // An inside cell: its neighbours are one row or one column away in the arrays.
+    const std::size_t i = index(cell.row, cell.col);
+    const std::size_t w = std::size_t(width);
+    const std::int32_t r = cell.row;
+    const std::int32_t c = cell.col;
+    const bool up = r > 0 && blocked[i - w] == 0;
+    const bool down = r + 1 < height && blocked[i + w] == 0;
+    const bool left = c > 0 && blocked[i - 1] == 0;
+    const bool right = c + 1 < width && blocked[i + 1] == 0;
+    if (up) out.emplace_back(Cell{r - 1, c}, cell_cost[i - w]);
+    if (down) out.emplace_back(Cell{r + 1, c}, cell_cost[i + w]);
+    if (left) out.emplace_back(Cell{r, c - 1}, cell_cost[i - 1]);
+    if (right) out.emplace_back(Cell{r, c + 1}, cell_cost[i + 1]);
     if (!diagonal) return;
     // A diagonal move never cuts a corner: both edge-sharing cells must be open.
-    if (up && left && is_open(r - 1, c - 1)) push_diagonal(out, r - 1, c - 1);
-    if (up && right && is_open(r - 1, c + 1)) push_diagonal(out, r - 1, c + 1);
-    if (down && left && is_open(r + 1, c - 1)) push_diagonal(out, r + 1, c - 1);
-    if (down && right && is_open(r + 1, c + 1)) push_diagonal(out, r + 1, c + 1);
+    const auto diagonal_to = [&](std::int32_t dr, std::int32_t dc) {
+      const std::size_t j = i + (dr > 0 ? w : -w) + std::size_t(dc > 0 ? 1 : -1);
+      if (blocked[j] == 0) out.emplace_back(Cell{r + dr, c + dc}, cell_cost[j] * kSqrt2);
+    };
+    if (up && left) diagonal_to(-1, -1);
+    if (up && right) diagonal_to(-1, 1);
+    if (down && left) diagonal_to(1, -1);
+    if (down && right) diagonal_to(1, 1);
   }
 
   Successors<Cell> neighbors(const Cell& cell) const {
@@ -89,17 +100,31 @@ class GridGraph {
   static void check_size(std::int64_t width, std::int64_t height);
   GridGraph(std::int64_t width, std::int64_t height, std::nullptr_t);
 
-  void push(Successors<Cell>& out, std::int64_t row, std::int64_t col) const {
-    out.emplace_back(Cell{std::int32_t(row), std::int32_t(col)}, cell_cost[index(row, col)]);
+  // The same moves from a cell off the grid (a search may start anywhere); wider
+  // arithmetic keeps row +- 1 defined for any cell.
+  void neighbors_of_outside(const Cell& cell, Successors<Cell>& out) const {
+    const std::int64_t r = cell.row;
+    const std::int64_t c = cell.col;
+    const bool up = is_open(r - 1, c);
+    const bool down = is_open(r + 1, c);
+    const bool left = is_open(r, c - 1);
+    const bool right = is_open(r, c + 1);
+    if (up) push(out, r - 1, c, 1.0);
+    if (down) push(out, r + 1, c, 1.0);
+    if (left) push(out, r, c - 1, 1.0);
+    if (right) push(out, r, c + 1, 1.0);
+    if (!diagonal) return;
+    if (up && left && is_open(r - 1, c - 1)) push(out, r - 1, c - 1, kSqrt2);
+    if (up && right && is_open(r - 1, c + 1)) push(out, r - 1, c + 1, kSqrt2);
+    if (down && left && is_open(r + 1, c - 1)) push(out, r + 1, c - 1, kSqrt2);
+    if (down && right && is_open(r + 1, c + 1)) push(out, r + 1, c + 1, kSqrt2);
   }
-  void push_diagonal(Successors<Cell>& out, std::int64_t row, std::int64_t col) const {
-    // The 64-bit float nearest to the square root of 2.
-    constexpr double kSqrt2 = 1.4142135623730951;
-    out.emplace_back(Cell{std::int32_t(row), std::int32_t(col)}, cell_cost[index(row, col)] * kSqrt2);
+  void push(Successors<Cell>& out, std::int64_t row, std::int64_t col, double factor) const {
+    out.emplace_back(Cell{std::int32_t(row), std::int32_t(col)}, cell_cost[index(row, col)] * factor);
   }
 };
 
-struct AsciiGrid {
+struct GridTask {
   GridGraph grid;
   Cell start;
   Cell goal;

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "quorvantile/puzzles/differing.hpp"
 #include "quorvantile/traits.hpp"
 
 namespace quorvantile {
@@ -64,15 +65,14 @@ class Hanoi {
   std::size_t disks_;
   std::size_t pegs_;
 };
+static_assert(Graph<Hanoi>);
 
 // The number of disks not on their goal peg (positions below the shorter length).
 struct HanoiMisplaced {
   double estimate(const ByteState& state, const ByteState& goal) const noexcept {
-    const std::size_t n = state.size() < goal.size() ? state.size() : goal.size();
-    std::size_t count = 0;
-    for (std::size_t i = 0; i < n; ++i) count += state[i] != goal[i];
-    return double(count);
+    return double(count_differing(state, goal));
   }
 };
+static_assert(Heuristic<HanoiMisplaced, ByteState>);
 
 }  // namespace quorvantile

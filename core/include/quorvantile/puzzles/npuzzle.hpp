@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "quorvantile/puzzles/differing.hpp"
 #include "quorvantile/traits.hpp"
 
 namespace quorvantile {
@@ -14,6 +15,13 @@ namespace detail {
 [[noreturn]] void npuzzle_divide_by_zero();
 [[noreturn]] void npuzzle_out_of_bounds(std::size_t len, std::size_t index);
 }  // namespace detail
+
+// The moves a tile needs from cell `from` to cell `to` on an empty board of the
+// given side (not 0): its row distance plus its column distance.
+constexpr std::size_t tile_distance(std::size_t from, std::size_t to, std::size_t side) noexcept {
+  const std::size_t fr = from / side, fc = from % side, tr = to / side, tc = to % side;
+  return (fr > tr ? fr - tr : tr - fr) + (fc > tc ? fc - tc : tc - fc);
+}
 
 class NPuzzle {
  public:
@@ -73,6 +81,7 @@ class NPuzzle {
 
   std::size_t side_;
 };
+static_assert(Graph<NPuzzle>);
 
 // Sum over the tiles (not the blank) of the row plus column distance to their goal cell.
 //
@@ -140,15 +149,14 @@ class PuzzleManhattan {
   };
   mutable Cache cache_;
 };
+static_assert(Heuristic<PuzzleManhattan, ByteState>);
 
 // The number of tiles (not the blank) off their goal cell.
 struct PuzzleMisplaced {
   double estimate(const ByteState& state, const ByteState& goal) const noexcept {
-    const std::size_t n = state.size() < goal.size() ? state.size() : goal.size();
-    std::size_t count = 0;
-    for (std::size_t i = 0; i < n; ++i) count += state[i] != 0 && state[i] != goal[i];
-    return double(count);
+    return double(count_differing(state, goal, [](std::uint8_t tile) { return tile != 0; }));
   }
 };
+static_assert(Heuristic<PuzzleMisplaced, ByteState>);
 
 }  // namespace quorvantile

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "quorvantile/keyed_hash.hpp"
+#include "quorvantile/puzzles/differing.hpp"
 #include "quorvantile/traits.hpp"
 
 namespace quorvantile {
@@ -41,15 +42,12 @@ class WordLadder {
   // Membership is all that is ever asked of it.
   KeyedSet<std::string> words;
 };
+static_assert(Graph<WordLadder>);
 
 // The number of byte positions, below the shorter length, at which the words differ.
 struct LadderHamming {
-  double estimate(const Word& word, const Word& goal) const noexcept {
-    const std::size_t n = word.size() < goal.size() ? word.size() : goal.size();
-    std::size_t count = 0;
-    for (std::size_t i = 0; i < n; ++i) count += word[i] != goal[i];
-    return double(count);
-  }
+  double estimate(const Word& word, const Word& goal) const noexcept { return double(count_differing(word, goal)); }
 };
+static_assert(Heuristic<LadderHamming, Word>);
 
 }  // namespace quorvantile

@@ -1,0 +1,94 @@
+#pragma once
+// The node store of a grid search: flat arrays indexed by cell, allocated
+// zero-filled in one piece so that the pages a search never touches cost nothing.
+//
+// Per cell it keeps g and one byte: bit 0 "reached", bit 1 "closed", and in the
+// high nibble the direction of the parent (0 for none, else 1 + the index of the
+// parent's offset in a 3 x 3 block). Every grid move goes to one of the eight
+// surrounding cells, so a direction names the parent exactly; and every grid step
+// costs more than zero, so parent links never close into a loop.
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "quorvantile/state.hpp"
+#include "quorvantile/traits.hpp"
+
+namespace quorvantile {
+
+// Zero-filled memory that is never copied or grown. Large blocks are mapped
+// straight from the kernel and asked for huge pages: fewer page faults, so
+// fewer trips through the process-wide memory-map lock when threads search at once.
+class ZeroedBlock {
+ public:
+  ZeroedBlock() noexcept = default;
+  // Throws std::bad_alloc when the memory cannot be had.
+  explicit ZeroedBlock(std::size_t bytes);
+  ~ZeroedBlock();
+  ZeroedBlock(ZeroedBlock&& other) noexcept;
+  ZeroedBlock& operator=(ZeroedBlock&& other) noexcept;
+
+  void* data() const noexcept { return data_; }
+
+ private:
+  void release() noexcept;
+  void* data_ = nullptr;
+  void* mapping_ = nullptr;  // set when mapped (the mapping may begin before data_)
+  std::size_t mapped_bytes_ = 0;
+};
+
+class GridStore {
+ public:
+  // Throws std::bad_alloc when the arrays cannot be allocated.
+  GridStore(std::int64_t width, std::int64_t height);
+  template <class Space>
+  explicit GridStore(const Space& grid) : GridStore(grid.width, grid.height) {}
+
+  void reach(const Cell& node, const Cell* parent, double g) noexcept {
+    const std::size_t i = index(node);
+    g_[i] = g;
+    flags_[i] = std::uint8_t(kReached | (parent ? direction(node, *parent) << 4 : 0));
+  }
+  std::optional<double> close(const Cell& node) {
+    const std::size_t i = index(node);
+    const std::uint8_t f = flags_[i];
+    if (!(f & kReached)) stop("a node on the frontier has always been reached first");
+    if (f & kClosed) return std::nullopt;
+    flags_[i] = std::uint8_t(f | kClosed);
+    return g_[i];
+  }
+  NodeStatus status(const Cell& node) const noexcept {
+    const std::size_t i = index(node);
+    const std::uint8_t f = flags_[i];
+    if (!(f & kReached)) return {};
+    return {(f & kClosed) ? NodeStatus::Closed : NodeStatus::Open, g_[i]};
+  }
+  std::optional<Cell> parent(const Cell& node) const noexcept {
+    const unsigned dir = flags_[index(node)] >> 4;
+    if (dir == 0) return std::nullopt;
+    return Cell{node.row + std::int32_t((dir - 1) / 3) - 1, node.col + std::int32_t((dir - 1) % 3) - 1};
+  }
+  // The path from the root to `goal`, which must have been reached.
+  std::vector<Cell> path_to(Cell goal) const;
+
+ private:
+  static constexpr std::uint8_t kReached = 1;
+  static constexpr std::uint8_t kClosed = 2;
+
+  // 1 + the parent's offset from the node in row-major order over a 3 x 3 block.
+  static unsigned direction(const Cell& node, const Cell& parent) noexcept {
+    return unsigned((parent.row - node.row + 1) * 3 + (parent.col - node.col + 1)) + 1;
+  }
+  std::size_t index(const Cell& c) const noexcept {
+    return std::size_t(std::uint64_t(std::uint32_t(c.row)) * width_ + std::uint32_t(c.col));
+  }
+
+  std::uint64_t width_;
+  std::size_t cells_;
+  ZeroedBlock block_;  // the flag bytes, then g for every cell
+  std::uint8_t* flags_;
+  double* g_;
+};
+
+}  // namespace quorvantile
