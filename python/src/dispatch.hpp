@@ -17,13 +17,16 @@
 
 namespace quorvantile::py {
 
-// The tuning arguments of a search call. Drivers ignore what they do not use.
+// The tuning arguments of a search call, filled from the call's arguments by
+// read_tuning (their defaults live in the parameter tables, search_common.hpp).
+// Drivers ignore what they do not use.
 struct RunOptions {
   std::optional<std::size_t> depth_limit;  // "dls" (required), "iddfs" (up to 1000 by default)
   std::optional<std::size_t> max_nodes;    // frontier algorithms
-  double weight = 2.0;                     // "weighted_astar" / "wastar"
-  std::size_t beam_width = std::numeric_limits<std::size_t>::max();  // "beam"; the largest keeps all
+  double weight = 0.0;                     // "weighted_astar" / "wastar"
   bool reopen = false;                     // frontier algorithms
+  // "beam"; the largest keeps all.
+  std::size_t beam_width = std::numeric_limits<std::size_t>::max();
   // Frontier algorithms on a space with its own dense store (grids) run on it;
   // no result can tell the stores apart there, as every step costs more than zero.
   bool dense = false;
@@ -36,7 +39,8 @@ SearchResult<NodeOf<G>> run_algo(const G& space, NodeOf<G> start, NodeOf<G> goal
                                  H heuristic, bool record, const RunOptions& opts) {
   const auto frontier = [&](FrontierKind kind, double g_weight, double h_weight) {
     const Algorithm algo{.g_weight = g_weight, .h_weight = h_weight, .frontier_kind = kind};
-    const SearchOptions options{.max_nodes = opts.max_nodes, .record = record, .reopen = opts.reopen, .dense = opts.dense};
+    const SearchOptions options{
+        .max_nodes = opts.max_nodes, .record = record, .reopen = opts.reopen, .dense = opts.dense};
     return search_with_options(space, std::move(start), std::move(goal), algo, heuristic, options);
   };
   if (algorithm == "bfs") return frontier(FrontierKind::Fifo, 1.0, 0.0);

@@ -7,6 +7,10 @@
 namespace quorvantile::py {
 
 namespace functions {
+// search_grid_py.cpp
+extern PyMethodDef search_grid, search_grid_costs;
+// search_graph_py.cpp
+extern PyMethodDef search_graph;
 // search_implicit_py.cpp
 extern PyMethodDef search_implicit;
 // search_puzzles_py.cpp
@@ -18,12 +22,6 @@ extern PyMethodDef sample_maze, random_maze_ascii;
 // shortest_paths_py.cpp
 extern PyMethodDef bellman_ford, floyd_warshall;
 }  // namespace functions
-
-// search_grid_py.cpp: bodies still read by position, their docstrings in
-// docstrings.inc.
-Ref search_grid(PyObject* self, PyObject* args, PyObject* kwargs);
-Ref search_grid_costs(PyObject* self, PyObject* args, PyObject* kwargs);
-Ref search_graph(PyObject* self, PyObject* args, PyObject* kwargs);
 
 // The classes, made at start-up by module.cpp.
 // result.cpp

@@ -9,30 +9,13 @@
 namespace quorvantile::py {
 namespace {
 
-#include "docstrings.inc"
-
-constexpr int kFlags = METH_VARARGS | METH_KEYWORDS;
-
-PyMethodDef g_search_grid{"search_grid", method<search_grid>(), kFlags, kDoc_search_grid};
-PyMethodDef g_search_grid_costs{"search_grid_costs", method<search_grid_costs>(), kFlags, kDoc_search_grid_costs};
-PyMethodDef g_search_graph{"search_graph", method<search_graph>(), kFlags, kDoc_search_graph};
-
 // In the order the module adds them (and lists them in __all__).
 PyMethodDef* const g_functions[] = {
-    &g_search_grid,
-    &g_search_grid_costs,
-    &g_search_graph,
-    &functions::search_implicit,
-    &functions::gen_erdos_renyi,
-    &functions::gen_barabasi_albert,
-    &functions::gen_watts_strogatz,
-    &functions::sample_maze,
-    &functions::random_maze_ascii,
-    &functions::bellman_ford,
-    &functions::floyd_warshall,
-    &functions::search_npuzzle,
-    &functions::search_hanoi,
-    &functions::search_wordladder,
+    &functions::search_grid,        &functions::search_grid_costs, &functions::search_graph,
+    &functions::search_implicit,    &functions::gen_erdos_renyi,   &functions::gen_barabasi_albert,
+    &functions::gen_watts_strogatz, &functions::sample_maze,       &functions::random_maze_ascii,
+    &functions::bellman_ford,       &functions::floyd_warshall,    &functions::search_npuzzle,
+    &functions::search_hanoi,       &functions::search_wordladder,
 };
 
 struct ClassEntry {

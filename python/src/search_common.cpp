@@ -35,13 +35,4 @@ void check_edges(std::uint64_t num_nodes, const std::vector<Edge>& edges) {
   }
 }
 
-RunOptions read_tuning(const Args& a, std::size_t first) {
-  RunOptions opts;
-  opts.weight = a.get_or(first, to_real, 2.0);
-  opts.beam_width = beam_width_or_all(a.get_or(first + 1, to_optional_count, std::nullopt));
-  opts.depth_limit = a.get_or(first + 2, to_optional_count, std::nullopt);
-  opts.max_nodes = a.get_or(first + 3, to_optional_count, std::nullopt);
-  return opts;
-}
-
 }  // namespace quorvantile::py

@@ -54,8 +54,4 @@ RunOptions read_tuning(const BoundArgs<Table>& a) {
   return opts;
 }
 
-// The same for a function read by position, which takes the four in this order
-// starting at parameter `first`.
-RunOptions read_tuning(const Args& a, std::size_t first);
-
 }  // namespace quorvantile::py

@@ -1,102 +1,54 @@
-// search_grid, search_grid_costs and search_graph.
-#include <optional>
+// The grid searches: search_grid (an ASCII map) and search_grid_costs (a matrix
+// of terrain costs). Both build the grid with the interpreter lock released and
+// search it on the grid's own dense store.
 #include <string>
 #include <string_view>
+#include <utility>
 
-#include "callbacks.hpp"
-#include "dispatch.hpp"
 #include "functions.hpp"
-#include "quorvantile/graph/csr.hpp"
 #include "quorvantile/graph/grid.hpp"
 #include "quorvantile/heuristic.hpp"
-#include "result.hpp"
-#include "search_common.hpp"
+#include "search_path.hpp"
 
 namespace quorvantile::py {
 
 namespace {
 
-// The UTF-8 form of a str argument, read in place from the bytes object that
-// holds it. The call owns that object and nothing can change it, so the text
-// may be read with the interpreter lock released.
-struct Utf8Text {
-  Ref bytes;
-  std::string_view text;
-};
+constexpr Param kDiagonalParam = param("diagonal", false);
 
-Utf8Text to_utf8_text(PyObject* obj) {
-  if (!PyUnicode_Check(obj)) throw wrong_type(obj, "PyString");
-  Utf8Text out{check(PyUnicode_AsUTF8String(obj)), {}};
-  char* data = nullptr;
-  Py_ssize_t size = 0;
-  check_status(PyBytes_AsStringAndSize(out.bytes.get(), &data, &size));
-  out.text = std::string_view(data, std::size_t(size));
-  return out;
-}
+constexpr auto kGridHeuristics = heuristic_table(
+    "unknown heuristic: '", "'. Available: zero, manhattan, euclidean, octile, or a callable h(node, goal) -> float",
+    named("manhattan", Manhattan{}), named("zero", Zero{}), named("euclidean", Euclidean{}), named("octile", Octile{}));
 
-SearchResult<Cell> run_named(const GridTask& task, const std::string& name, const std::string& algorithm,
-                             bool record, const RunOptions& opts) {
-  const GridGraph& grid = task.grid;
-  if (name == "zero") return run_algo(grid, task.start, task.goal, algorithm, Zero{}, record, opts);
-  if (name == "manhattan") return run_algo(grid, task.start, task.goal, algorithm, Manhattan{}, record, opts);
-  if (name == "euclidean") return run_algo(grid, task.start, task.goal, algorithm, Euclidean{}, record, opts);
-  if (name == "octile") return run_algo(grid, task.start, task.goal, algorithm, Octile{}, record, opts);
-  throw PyError::value_error("unknown heuristic: '" + name +
-                             "'. Available: zero, manhattan, euclidean, octile, or a callable "
-                             "h(node, goal) -> float");
-}
+// ---- search_grid ------------------------------------------------------------------
 
-// The tail of both grid functions. `build` makes the grid and its endpoints from
-// values that need no interpreter, so it runs with the lock released, and so
-// does freeing the grid; with a built-in heuristic the search runs there too.
-// Errors keep their order: the grid's own, then the heuristic argument's, then
-// the algorithm's and the heuristic name's.
-template <class Build>
-Ref run_on_grid(Build&& build, const std::string& algorithm, PyObject* heuristic, bool record,
-                const RunOptions& tuning) {
-  SharedSlot slot = new_error_slot();
-  HeuristicChoice choice;
-  std::optional<PyError> bad_heuristic;
-  try {
-    choice = resolve_heuristic(heuristic, "manhattan");
-  } catch (const PyError& e) {
-    bad_heuristic = e;
-  }
-  RunOptions opts = tuning;
+constexpr auto kGrid = param_table("search_grid", param("map"), kAlgorithmParam, kHeuristicParam, kRecordParam,
+                                   kTuningParams, kDiagonalParam, kReopenParam);
+
+constexpr const char kGridDoc[] =
+    "Search a 2-D maze given as an ASCII map (`#` wall, `S` start, `G` goal, a\n"
+    "digit `1`–`9` = a free cell with that terrain cost).\n"
+    "\n"
+    "`heuristic` is a built-in name (`\"zero\"`, `\"manhattan\"`, `\"euclidean\"`,\n"
+    "`\"octile\"`) or a custom callable `h((row, col), (row, col)) -> float`.\n"
+    "\n"
+    "`reopen=True` puts a closed node back on the frontier when a cheaper path to it\n"
+    "appears. Leave it off with the built-in heuristics (they are consistent, so it\n"
+    "changes nothing); switch it on when you pass a **custom** callable that may be\n"
+    "admissible without being consistent, or A\\* can return a sub-optimal path.\n"
+    "It applies to the frontier algorithms (bfs/dfs/ucs/greedy/astar/weighted_astar);\n"
+    "the iterative-deepening, beam and bidirectional drivers ignore it.";
+
+Ref grid_body(PyObject*, PyObject* args, PyObject* kwargs) {
+  BoundArgs<kGrid> a(args, kwargs);
+  const HeldText map = a.get<"map">(to_held_text);
+  std::string algorithm = a.get<"algorithm">(to_text);
+  PyObject* heuristic = a.object<"heuristic">();
+  const bool record = a.get<"record">(to_flag);
+  RunOptions opts = read_tuning(a);
+  const bool diagonal = a.get<"diagonal">(to_flag);
+  opts.reopen = a.get<"reopen">(to_flag);
   opts.dense = true;
-  SearchResult<Cell> result;
-  if (choice.callable == nullptr) {
-    result = without_lock([&] {
-      const GridTask task = build();
-      if (bad_heuristic) throw *bad_heuristic;
-      return run_named(task, *choice.name, algorithm, record, opts);
-    });
-  } else {
-    std::optional<GridTask> task;
-    without_lock([&] { task.emplace(build()); });
-    result = run_algo(task->grid, task->start, task->goal, algorithm, PyHeuristic<Cell>(choice.callable, slot),
-                      record, opts);
-    without_lock([&] { task.reset(); });
-  }
-  raise_parked(*slot);
-  return to_py_result(std::move(result));
-}
-
-}  // namespace
-
-Ref search_grid(PyObject*, PyObject* args, PyObject* kwargs) {
-  static const Signature sig{"search_grid",
-                             {"map", "algorithm", "heuristic", "record", "weight", "beam_width", "depth_limit",
-                              "max_nodes", "diagonal", "reopen"},
-                             1};
-  Args a(sig, args, kwargs);
-  const Utf8Text map = a.get(0, to_utf8_text);
-  const std::string algorithm = a.get_or(1, to_text, std::string("astar"));
-  PyObject* heuristic = a[2];
-  const bool record = a.get_or(3, to_flag, true);
-  RunOptions opts = read_tuning(a, 4);
-  const bool diagonal = a.get_or(8, to_flag, false);
-  opts.reopen = a.get_or(9, to_flag, false);
 
   const std::string_view text = map.text;
   const auto build = [text, diagonal] {
@@ -105,78 +57,55 @@ Ref search_grid(PyObject*, PyObject* args, PyObject* kwargs) {
     }
     GridTask parsed = GridGraph::from_ascii(text);
     parsed.grid.diagonal = diagonal;
-    return parsed;
+    return SearchTask<GridGraph>{std::move(parsed.grid), parsed.start, parsed.goal};
   };
-  return run_on_grid(build, algorithm, heuristic, record, opts);
+  return run_search({std::move(algorithm), heuristic, record, opts}, kGridHeuristics, build);
 }
 
-Ref search_grid_costs(PyObject*, PyObject* args, PyObject* kwargs) {
-  static const Signature sig{"search_grid_costs",
-                             {"costs", "start", "goal", "algorithm", "heuristic", "record", "weight", "beam_width",
-                              "depth_limit", "max_nodes", "diagonal", "reopen"},
-                             3};
-  Args a(sig, args, kwargs);
-  auto costs = a.get(0, to_cost_matrix);
-  const Cell start = a.get(1, to_cell);
-  const Cell goal = a.get(2, to_cell);
-  const std::string algorithm = a.get_or(3, to_text, std::string("astar"));
-  PyObject* heuristic = a[4];
-  const bool record = a.get_or(5, to_flag, true);
-  RunOptions opts = read_tuning(a, 6);
-  const bool diagonal = a.get_or(10, to_flag, false);
-  opts.reopen = a.get_or(11, to_flag, false);
+// ---- search_grid_costs ------------------------------------------------------------
+
+constexpr auto kGridCosts =
+    param_table("search_grid_costs", param("costs"), param("start"), param("goal"), kAlgorithmParam, kHeuristicParam,
+                kRecordParam, kTuningParams, kDiagonalParam, kReopenParam);
+
+constexpr const char kGridCostsDoc[] =
+    "Search a grid built from a matrix of **terrain costs**. `costs[r][c]` is the\n"
+    "movement cost of entering cell `(r, c)`; a non-positive or non-finite value\n"
+    "marks a wall. `start` and `goal` are `(row, col)` tuples. Same `heuristic`\n"
+    "options as [`search_grid`].";
+
+Ref grid_costs_body(PyObject*, PyObject* args, PyObject* kwargs) {
+  BoundArgs<kGridCosts> a(args, kwargs);
+  auto costs = a.get<"costs">(to_cost_matrix);
+  const Cell start = a.get<"start">(to_cell);
+  const Cell goal = a.get<"goal">(to_cell);
+  std::string algorithm = a.get<"algorithm">(to_text);
+  PyObject* heuristic = a.object<"heuristic">();
+  const bool record = a.get<"record">(to_flag);
+  RunOptions opts = read_tuning(a);
+  const bool diagonal = a.get<"diagonal">(to_flag);
+  opts.reopen = a.get<"reopen">(to_flag);
+  opts.dense = true;
 
   const auto build = [&] {
     // The rows are dropped here, with the lock still released.
     const auto rows = std::move(costs);
     if (rows.empty()) throw PyError::value_error("costs must be a non-empty matrix");
-    GridTask task{GridGraph::from_costs(rows), start, goal};
-    task.grid.diagonal = diagonal;
+    SearchTask<GridGraph> task{GridGraph::from_costs(rows), start, goal};
+    task.space.diagonal = diagonal;
     for (const Cell& cell : {start, goal}) {
-      if (!task.grid.is_open(cell.row, cell.col)) {
+      if (!task.space.is_open(cell.row, cell.col)) {
         throw PyError::value_error("start and goal must be in-bounds, non-wall cells");
       }
     }
     return task;
   };
-  return run_on_grid(build, algorithm, heuristic, record, opts);
+  return run_search({std::move(algorithm), heuristic, record, opts}, kGridHeuristics, build);
 }
 
-Ref search_graph(PyObject*, PyObject* args, PyObject* kwargs) {
-  static const Signature sig{"search_graph",
-                             {"num_nodes", "edges", "start", "goal", "algorithm", "heuristic", "undirected", "record",
-                              "weight", "beam_width", "depth_limit", "max_nodes", "reopen"},
-                             4};
-  Args a(sig, args, kwargs);
-  const std::uint64_t num_nodes = a.get(0, to_count);
-  const std::vector<Edge> edges = a.get(1, to_edges);
-  const std::uint64_t start = a.get(2, to_count);
-  const std::uint64_t goal = a.get(3, to_count);
-  const std::string algorithm = a.get_or(4, to_text, std::string("bfs"));
-  PyObject* heuristic = a[5];
-  const bool undirected = a.get_or(6, to_flag, true);
-  const bool record = a.get_or(7, to_flag, true);
-  RunOptions opts = read_tuning(a, 8);
-  opts.reopen = a.get_or(12, to_flag, false);
+}  // namespace
 
-  if (start >= num_nodes || goal >= num_nodes) throw PyError::value_error("start and goal must be < num_nodes");
-  check_edges(num_nodes, edges);
-  const CsrGraph graph = CsrGraph::from_edges(num_nodes, edges, undirected);
-
-  SharedSlot slot = new_error_slot();
-  HeuristicChoice choice = resolve_heuristic(heuristic, "zero");
-  SearchResult<NodeId> result;
-  if (choice.name) {
-    if (*choice.name != "zero") {
-      throw PyError::value_error("unknown graph heuristic: '" + *choice.name +
-                                 "'. Use 'zero' or a callable h(node, goal) -> float");
-    }
-    result = without_lock([&] { return run_algo(graph, start, goal, algorithm, Zero{}, record, opts); });
-  } else {
-    result = run_algo(graph, start, goal, algorithm, PyHeuristic<NodeId>(choice.callable, slot), record, opts);
-  }
-  raise_parked(*slot);
-  return to_py_result(std::move(result));
-}
+PyMethodDef functions::search_grid = method_def(kGrid, method<grid_body>(), kGridDoc);
+PyMethodDef functions::search_grid_costs = method_def(kGridCosts, method<grid_costs_body>(), kGridCostsDoc);
 
 }  // namespace quorvantile::py

@@ -76,8 +76,8 @@ struct HeuristicTable {
 };
 
 template <class... H>
-HeuristicTable<H...> heuristic_table(const char* unknown_before, const char* unknown_after,
-                                     const NamedHeuristic<H>&... entries) {
+constexpr HeuristicTable<H...> heuristic_table(const char* unknown_before, const char* unknown_after,
+                                               const NamedHeuristic<H>&... entries) {
   return {unknown_before, unknown_after, {entries...}};
 }
 

@@ -13,14 +13,6 @@ namespace quorvantile::py {
 
 namespace {
 
-// The puzzle functions take `reopen` right after the common tuning parameters.
-template <const auto& Table>
-RunOptions read_puzzle_tuning(const BoundArgs<Table>& a) {
-  RunOptions opts = read_tuning(a);
-  opts.reopen = a.template get<"reopen">(to_flag);
-  return opts;
-}
-
 // None (or absent) for the canonical goal, else the goal's tiles.
 std::optional<std::vector<std::int64_t>> to_optional_tiles(PyObject* obj) {
   if (obj == Py_None) return std::nullopt;
@@ -61,6 +53,9 @@ constexpr const char kHanoiDoc[] =
     "`\"misplaced\"` (default), `\"zero\"`, or a callable `h(state, goal) -> float`.\n"
     "The classic 3-peg optimum is `2^disks − 1` moves.";
 
+constexpr auto kHanoiHeuristics = heuristic_table("unknown hanoi heuristic: '", "'. Use misplaced, zero, or a callable",
+                                                  named("misplaced", HanoiMisplaced{}), named("zero", Zero{}));
+
 Ref hanoi_body(PyObject*, PyObject* args, PyObject* kwargs) {
   BoundArgs<kHanoi> a(args, kwargs);
   const std::uint64_t disks = a.get<"disks">(to_count);
@@ -68,7 +63,8 @@ Ref hanoi_body(PyObject*, PyObject* args, PyObject* kwargs) {
   PyObject* heuristic = a.object<"heuristic">();
   const std::uint64_t pegs = a.get<"pegs">(to_count);
   const bool record = a.get<"record">(to_flag);
-  const RunOptions opts = read_puzzle_tuning(a);
+  RunOptions opts = read_tuning(a);
+  opts.reopen = a.get<"reopen">(to_flag);
 
   const auto build = [&] {
     if (disks == 0) throw PyError::value_error("disks must be \u2265 1");
@@ -78,9 +74,7 @@ Ref hanoi_body(PyObject*, PyObject* args, PyObject* kwargs) {
     ByteState goal = puzzle.goal();
     return SearchTask<Hanoi>{std::move(puzzle), std::move(start), std::move(goal)};
   };
-  static const auto heuristics = heuristic_table("unknown hanoi heuristic: '", "'. Use misplaced, zero, or a callable",
-                                                 named("misplaced", HanoiMisplaced{}), named("zero", Zero{}));
-  return run_search({std::move(algorithm), heuristic, record, opts}, heuristics, build);
+  return run_search({std::move(algorithm), heuristic, record, opts}, kHanoiHeuristics, build);
 }
 
 // ---- search_npuzzle -------------------------------------------------------------
@@ -104,7 +98,8 @@ Ref npuzzle_body(PyObject*, PyObject* args, PyObject* kwargs) {
   PyObject* heuristic = a.object<"heuristic">();
   const std::optional<std::vector<std::int64_t>> goal_tiles = a.get<"goal">(to_optional_tiles);
   const bool record = a.get<"record">(to_flag);
-  const RunOptions opts = read_puzzle_tuning(a);
+  RunOptions opts = read_tuning(a);
+  opts.reopen = a.get<"reopen">(to_flag);
 
   const std::size_t n = tiles.size();
   const auto side = std::size_t(std::llround(std::sqrt(double(n))));
@@ -149,6 +144,10 @@ constexpr const char kWordLadderDoc[] =
     "endpoints are valid nodes). Each step changes exactly one letter. `heuristic`\n"
     "is `\"hamming\"` (default), `\"zero\"`, or a callable `h(word, goal) -> float`.";
 
+constexpr auto kWordLadderHeuristics =
+    heuristic_table("unknown wordladder heuristic: '", "'. Use hamming, zero, or a callable",
+                    named("hamming", LadderHamming{}), named("zero", Zero{}));
+
 Ref wordladder_body(PyObject*, PyObject* args, PyObject* kwargs) {
   BoundArgs<kWordLadder> a(args, kwargs);
   const std::string start_text = a.get<"start">(to_text);
@@ -157,7 +156,8 @@ Ref wordladder_body(PyObject*, PyObject* args, PyObject* kwargs) {
   std::string algorithm = a.get<"algorithm">(to_text);
   PyObject* heuristic = a.object<"heuristic">();
   const bool record = a.get<"record">(to_flag);
-  const RunOptions opts = read_puzzle_tuning(a);
+  RunOptions opts = read_tuning(a);
+  opts.reopen = a.get<"reopen">(to_flag);
 
   const auto build = [&] {
     Word start = to_lower(start_text);
@@ -169,10 +169,7 @@ Ref wordladder_body(PyObject*, PyObject* args, PyObject* kwargs) {
     task.space.words.insert(to_lower(task.goal));
     return task;
   };
-  static const auto heuristics =
-      heuristic_table("unknown wordladder heuristic: '", "'. Use hamming, zero, or a callable",
-                      named("hamming", LadderHamming{}), named("zero", Zero{}));
-  return run_search({std::move(algorithm), heuristic, record, opts}, heuristics, build);
+  return run_search({std::move(algorithm), heuristic, record, opts}, kWordLadderHeuristics, build);
 }
 
 }  // namespace

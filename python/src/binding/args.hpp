@@ -10,7 +10,6 @@
 // (params.hpp), which also supplies the default of a parameter left out.
 #include <array>
 #include <cstddef>
-#include <initializer_list>
 #include <optional>
 #include <span>
 #include <string>
@@ -52,30 +51,6 @@ class BoundSlots {
   // Owned, so that nothing a callback does to the caller's containers can free
   // an argument while the search still uses it.
   std::array<Ref, kMaxParams> slots_{};
-};
-
-// A parameter list by position (the functions not yet on a parameter table).
-struct Signature {
-  const char* name;  // "search_grid", or "ShortestPaths.path_to" for a method
-  std::initializer_list<const char*> params;
-  std::size_t required;
-};
-
-class Args : public BoundSlots {
- public:
-  Args(const Signature& sig, PyObject* args, PyObject* kwargs)
-      : BoundSlots(sig.name, std::span<const char* const>(sig.params.begin(), sig.params.size()), sig.required, args,
-                   kwargs) {}
-
-  template <class Convert>
-  auto get(std::size_t i, Convert&& convert) const {
-    return this->convert(i, std::forward<Convert>(convert));
-  }
-  template <class Convert, class T>
-  auto get_or(std::size_t i, Convert&& convert, T&& fallback) const -> decltype(convert(std::declval<PyObject*>())) {
-    if (!(*this)[i]) return std::forward<T>(fallback);
-    return get(i, std::forward<Convert>(convert));
-  }
 };
 
 // A parameter name as a template argument.

@@ -18,6 +18,11 @@ std::string to_text(PyObject* obj) {
   return utf8(obj);
 }
 
+HeldText to_held_text(PyObject* obj) {
+  if (!PyUnicode_Check(obj)) throw wrong_type(obj, "PyString");
+  return utf8_held(obj);
+}
+
 namespace {
 // numpy's bool_ (and its 2.x name, bool): accepted as a flag through __bool__.
 bool is_numpy_bool(PyObject* obj) {

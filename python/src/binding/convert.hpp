@@ -19,6 +19,8 @@ PyError wrong_type(PyObject* obj, const char* target);
 
 // A str (subclasses included) as UTF-8.
 std::string to_text(PyObject* obj);
+// The same read in place, from a bytes object the call owns.
+HeldText to_held_text(PyObject* obj);
 // True or False; numpy booleans through their __bool__.
 bool to_flag(PyObject* obj);
 // The interpreter's float conversion.
