@@ -14,7 +14,28 @@ namespace quorvantile::py {
 
 namespace {
 
-constexpr Param kDiagonalParam = param("diagonal", false);
+// Both grid functions end in these parameters.
+constexpr auto kGridCallParams =
+    param_group(kAlgorithmParam, kHeuristicParam, kRecordParam, kTuningParams, param("diagonal", false), kReopenParam);
+
+struct GridCall {
+  SearchCall call;
+  bool diagonal;
+};
+
+// Reads the parameters of kGridCallParams, in their order.
+template <const auto& Table>
+GridCall read_grid_call(const BoundArgs<Table>& a) {
+  GridCall out{};
+  out.call.algorithm = a.template get<"algorithm">(to_text);
+  out.call.heuristic = a.template object<"heuristic">();
+  out.call.record = a.template get<"record">(to_flag);
+  out.call.opts = read_tuning(a);
+  out.diagonal = a.template get<"diagonal">(to_flag);
+  out.call.opts.reopen = a.template get<"reopen">(to_flag);
+  out.call.opts.dense = true;
+  return out;
+}
 
 constexpr auto kGridHeuristics = heuristic_table(
     "unknown heuristic: '", "'. Available: zero, manhattan, euclidean, octile, or a callable h(node, goal) -> float",
@@ -22,8 +43,7 @@ constexpr auto kGridHeuristics = heuristic_table(
 
 // ---- search_grid ------------------------------------------------------------------
 
-constexpr auto kGrid = param_table("search_grid", param("map"), kAlgorithmParam, kHeuristicParam, kRecordParam,
-                                   kTuningParams, kDiagonalParam, kReopenParam);
+constexpr auto kGrid = param_table("search_grid", param("map"), kGridCallParams);
 
 constexpr const char kGridDoc[] =
     "Search a 2-D maze given as an ASCII map (`#` wall, `S` start, `G` goal, a\n"
@@ -42,16 +62,10 @@ constexpr const char kGridDoc[] =
 Ref grid_body(PyObject*, PyObject* args, PyObject* kwargs) {
   BoundArgs<kGrid> a(args, kwargs);
   const HeldText map = a.get<"map">(to_held_text);
-  std::string algorithm = a.get<"algorithm">(to_text);
-  PyObject* heuristic = a.object<"heuristic">();
-  const bool record = a.get<"record">(to_flag);
-  RunOptions opts = read_tuning(a);
-  const bool diagonal = a.get<"diagonal">(to_flag);
-  opts.reopen = a.get<"reopen">(to_flag);
-  opts.dense = true;
+  GridCall grid_call = read_grid_call(a);
 
   const std::string_view text = map.text;
-  const auto build = [text, diagonal] {
+  const auto build = [text, diagonal = grid_call.diagonal] {
     if (text.find('S') == std::string_view::npos || text.find('G') == std::string_view::npos) {
       throw PyError::value_error("the ASCII map must contain a start 'S' and a goal 'G'");
     }
@@ -59,14 +73,13 @@ Ref grid_body(PyObject*, PyObject* args, PyObject* kwargs) {
     parsed.grid.diagonal = diagonal;
     return SearchTask<GridGraph>{std::move(parsed.grid), parsed.start, parsed.goal};
   };
-  return run_search({std::move(algorithm), heuristic, record, opts}, kGridHeuristics, build);
+  return run_search(grid_call.call, kGridHeuristics, build);
 }
 
 // ---- search_grid_costs ------------------------------------------------------------
 
 constexpr auto kGridCosts =
-    param_table("search_grid_costs", param("costs"), param("start"), param("goal"), kAlgorithmParam, kHeuristicParam,
-                kRecordParam, kTuningParams, kDiagonalParam, kReopenParam);
+    param_table("search_grid_costs", param("costs"), param("start"), param("goal"), kGridCallParams);
 
 constexpr const char kGridCostsDoc[] =
     "Search a grid built from a matrix of **terrain costs**. `costs[r][c]` is the\n"
@@ -79,20 +92,14 @@ Ref grid_costs_body(PyObject*, PyObject* args, PyObject* kwargs) {
   auto costs = a.get<"costs">(to_cost_matrix);
   const Cell start = a.get<"start">(to_cell);
   const Cell goal = a.get<"goal">(to_cell);
-  std::string algorithm = a.get<"algorithm">(to_text);
-  PyObject* heuristic = a.object<"heuristic">();
-  const bool record = a.get<"record">(to_flag);
-  RunOptions opts = read_tuning(a);
-  const bool diagonal = a.get<"diagonal">(to_flag);
-  opts.reopen = a.get<"reopen">(to_flag);
-  opts.dense = true;
+  GridCall grid_call = read_grid_call(a);
 
   const auto build = [&] {
     // The rows are dropped here, with the lock still released.
     const auto rows = std::move(costs);
     if (rows.empty()) throw PyError::value_error("costs must be a non-empty matrix");
     SearchTask<GridGraph> task{GridGraph::from_costs(rows), start, goal};
-    task.space.diagonal = diagonal;
+    task.space.diagonal = grid_call.diagonal;
     for (const Cell& cell : {start, goal}) {
       if (!task.space.is_open(cell.row, cell.col)) {
         throw PyError::value_error("start and goal must be in-bounds, non-wall cells");
@@ -100,7 +107,7 @@ Ref grid_costs_body(PyObject*, PyObject* args, PyObject* kwargs) {
     }
     return task;
   };
-  return run_search({std::move(algorithm), heuristic, record, opts}, kGridHeuristics, build);
+  return run_search(grid_call.call, kGridHeuristics, build);
 }
 
 }  // namespace

@@ -86,11 +86,14 @@ constexpr void append(std::array<Param, N>& out, std::size_t& at, const std::arr
 }
 }  // namespace detail
 
-// A group of parameters several functions take in the same order and with the
-// same defaults; param_table splices it in where it stands.
+// A group of parameters (and groups) several functions take in the same order
+// and with the same defaults; param_table splices it in where it stands.
 template <class... P>
-consteval std::array<Param, sizeof...(P)> param_group(P... params) {
-  return {params...};
+consteval auto param_group(const P&... items) {
+  std::array<Param, (0 + ... + detail::param_width<P>)> group{};
+  std::size_t at = 0;
+  (detail::append(group, at, items), ...);
+  return group;
 }
 
 template <class... P>
