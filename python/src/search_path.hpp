@@ -60,18 +60,19 @@ struct HeuristicTable {
 
   const char* default_name() const { return std::get<0>(entries).name; }
 
-  template <class Space>
+  // The search with the heuristic named `name` (entries from the I-th on).
+  template <std::size_t I = 0, class Space>
   SearchResult<NodeOf<Space>> run(const std::string& name, const SearchTask<Space>& task,
                                   const SearchCall& call) const {
-    std::optional<SearchResult<NodeOf<Space>>> result;
-    const auto try_entry = [&](const auto& entry) {
-      if (name != entry.name) return false;
-      result = run_algo(task.space, task.start, task.goal, call.algorithm, entry.heuristic, call.record, call.opts);
-      return true;
-    };
-    std::apply([&](const auto&... entry) { (try_entry(entry) || ...); }, entries);
-    if (!result) throw PyError::value_error(unknown_before + name + unknown_after);
-    return std::move(*result);
+    if constexpr (I == sizeof...(H)) {
+      throw PyError::value_error(unknown_before + name + unknown_after);
+    } else {
+      const auto& entry = std::get<I>(entries);
+      if (name == entry.name) {
+        return run_algo(task.space, task.start, task.goal, call.algorithm, entry.heuristic, call.record, call.opts);
+      }
+      return run<I + 1>(name, task, call);
+    }
   }
 };
 
