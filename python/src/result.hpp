@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "binding/binding.hpp"
+#include "result_objects.hpp"
 #include "quorvantile/search.hpp"
 #include "quorvantile/traits.hpp"
 
@@ -13,13 +14,6 @@ namespace quorvantile::py {
 
 // The SearchResult class, made at start-up.
 extern PyObject* search_result_type;
-
-// One node as Python sees it (a new object on every call).
-Ref into_py_node(const Cell& cell);
-Ref into_py_node(NodeId id);
-Ref into_py_node(const ByteState& state);  // tuple of ints
-Ref into_py_node(const std::string& word);
-Ref into_py_node(const ImplicitState& state);  // int for one component, else tuple
 
 // The record behind a SearchResult object. The three lists are built once and
 // handed out as they are on every read.
@@ -57,37 +51,39 @@ std::string format_cost(double cost);
 namespace detail {
 Ref new_list(std::size_t n);
 void list_set(PyObject* list, std::size_t i, Ref item);  // steals item
-Ref atomic(Ref tuple);  // a tuple of atomic items, not tracked by the collector
-Ref tuple2(Ref a, Ref b);
-Ref tuple3(Ref a, Ref b, Ref c);
-Ref py_float(double v);
-Ref py_size(std::size_t v);
-Ref none();
 Ref wrap_result(PySearchResult&& record);
 }  // namespace detail
 
 // Converts a finished core result (consumed) into a new SearchResult object.
+// Each distinct node, g value and frontier size becomes one Python object that
+// the path, trace and tree share.
 template <class N>
 Ref to_py_result(SearchResult<N>&& result) {
   using namespace detail;
   PySearchResult out;
+  NodeObjects<N> nodes(result);
   if (result.path) {
-    std::vector<N>& nodes = *result.path;
-    out.path = new_list(nodes.size());
-    for (std::size_t i = 0; i < nodes.size(); ++i) list_set(out.path.get(), i, into_py_node(nodes[i]));
+    std::vector<N>& path = *result.path;
+    out.path = new_list(path.size());
+    for (std::size_t i = 0; i < path.size(); ++i) list_set(out.path.get(), i, nodes.get(path[i]));
   }
   out.trace = new_list(result.trace.size());
-  for (std::size_t i = 0; i < result.trace.size(); ++i) {
-    TraceStep<N>& step = result.trace[i];
-    list_set(out.trace.get(), i,
-             tuple3(into_py_node(step.node), step.g ? py_float(*step.g) : none(), py_size(step.frontier_size)));
+  {
+    FloatObjects gs;
+    const std::size_t size_limit = dense_limit(result.trace.size());
+    IntObjects sizes(result.max_frontier_size < size_limit ? result.max_frontier_size + 1 : size_limit);
+    for (std::size_t i = 0; i < result.trace.size(); ++i) {
+      TraceStep<N>& step = result.trace[i];
+      list_set(out.trace.get(), i,
+               tuple3(nodes.get(step.node), step.g ? gs.get(*step.g) : none(), sizes.get(step.frontier_size)));
+    }
   }
   std::vector<TraceStep<N>>().swap(result.trace);
   out.tree = new_list(result.tree.size());
   for (std::size_t i = 0; i < result.tree.size(); ++i) {
     auto& edge = result.tree[i];
-    Ref parent = into_py_node(edge.first);
-    Ref child = into_py_node(edge.second);
+    Ref parent = nodes.get(edge.first);
+    Ref child = nodes.get(edge.second);
     list_set(out.tree.get(), i, tuple2(std::move(parent), std::move(child)));
   }
   std::vector<std::pair<N, N>>().swap(result.tree);
