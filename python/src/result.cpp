@@ -19,6 +19,10 @@ void list_set(PyObject* list, std::size_t i, Ref item) {
   check_status(PyList_SetItem(list, Py_ssize_t(i), item.release()));
 }
 
+void track(const Ref& list) {
+  if (list) PyObject_GC_Track(list.get());
+}
+
 Ref wrap_result(PySearchResult&& record) { return new_instance(search_result_type, std::move(record)); }
 
 }  // namespace detail
