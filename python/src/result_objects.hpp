@@ -100,7 +100,8 @@ class FloatObjects {
     std::uint64_t bits = 0;
     PyObject* obj = nullptr;
   };
-  Slot slots_[std::size_t(1) << kBits];
+  // On the heap: a conversion may run on a thread with a small stack.
+  std::unique_ptr<Slot[]> slots_ = std::make_unique<Slot[]>(std::size_t(1) << kBits);
 };
 
 // How many slots a dense table may have for a result naming `refs` nodes: enough
