@@ -6,8 +6,11 @@
 2. The same search run by 1, 2, 4 and 8 threads at once: searches with a built-in
    heuristic release the interpreter lock, so throughput grows with the threads
    (up to the machine's cores).
-3. Conversion of the trace: record=True minus record=False per trace entry, over
-   growing mazes; a constant cost per entry means the conversion is linear.
+3. Conversion of the result: record=True minus record=False per trace and tree
+   entry, over growing mazes, for a breadth-first and an A* search (the default
+   call); a constant cost per entry means the conversion is linear. The search
+   itself is taken out (record=True also makes it record), so what remains is
+   turning the trace, tree and path into Python objects.
 """
 import os
 import statistics
@@ -66,14 +69,29 @@ def threaded(side=1000, per_thread=4):
         print(f"  {threads} thread(s): {rate:7.2f} searches/s  speed-up x{rate / base:.2f}")
 
 
+def outside_search(m, algorithm, record, repeat=3):
+    """The least time a call spends outside its search (not counting freeing the result)."""
+    best = float("inf")
+    for _ in range(repeat):
+        t = time.perf_counter()
+        r = q.search_grid(m, algorithm=algorithm, record=record)
+        best = min(best, time.perf_counter() - t - r.elapsed)
+        del r
+    return best
+
+
 def trace_conversion():
-    print("trace conversion (record=True minus record=False), per trace entry:")
-    for side in (250, 500, 1000):
-        m = maze(side)
-        entries = len(q.search_grid(m, algorithm="bfs").trace)
-        with_record, _ = best_of(lambda: q.search_grid(m, algorithm="bfs", record=True), 3)
-        without, _ = best_of(lambda: q.search_grid(m, algorithm="bfs", record=False), 3)
-        print(f"  {side:5}x{side:<5} {entries:8} entries  {(with_record - without) / entries * 1e9:7.1f} ns/entry")
+    print("result conversion (record=True minus record=False, search time taken out), per trace + tree entry:")
+    for algorithm in ("bfs", "astar"):
+        for side in (250, 500, 1000):
+            m = maze(side)
+            r = q.search_grid(m, algorithm=algorithm)
+            entries = len(r.trace) + len(r.tree)
+            del r
+            with_record = outside_search(m, algorithm, True)
+            without = outside_search(m, algorithm, False)
+            print(f"  {algorithm:5} {side:5}x{side:<5} {entries:8} entries  "
+                  f"{(with_record - without) / entries * 1e9:7.1f} ns/entry")
 
 
 if __name__ == "__main__":

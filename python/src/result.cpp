@@ -19,75 +19,13 @@ void list_set(PyObject* list, std::size_t i, Ref item) {
   check_status(PyList_SetItem(list, Py_ssize_t(i), item.release()));
 }
 
-// Every tuple the module builds holds only ints, floats, None, str or such
-// tuples, none of which can form a reference cycle. The interpreter would stop
-// tracking them at its next collection anyway; doing it at once keeps the
-// collector from walking a long trace over and over while it is being built,
-// which made converting it grow faster than linearly.
-Ref atomic(Ref tuple) {
-  PyObject_GC_UnTrack(tuple.get());
-  return tuple;
+void track(const Ref& list) {
+  if (list) PyObject_GC_Track(list.get());
 }
-
-Ref tuple2(Ref a, Ref b) {
-  Ref t = check(PyTuple_New(2));
-  PyTuple_SetItem(t.get(), 0, a.release());
-  PyTuple_SetItem(t.get(), 1, b.release());
-  return atomic(std::move(t));
-}
-
-Ref tuple3(Ref a, Ref b, Ref c) {
-  Ref t = check(PyTuple_New(3));
-  PyTuple_SetItem(t.get(), 0, a.release());
-  PyTuple_SetItem(t.get(), 1, b.release());
-  PyTuple_SetItem(t.get(), 2, c.release());
-  return atomic(std::move(t));
-}
-
-Ref py_float(double v) { return check(PyFloat_FromDouble(v)); }
-Ref py_size(std::size_t v) { return check(PyLong_FromSize_t(v)); }
-Ref none() { return Ref::borrow(Py_None); }
 
 Ref wrap_result(PySearchResult&& record) { return new_instance(search_result_type, std::move(record)); }
 
 }  // namespace detail
-
-namespace {
-Ref int_tuple_from_bytes(const std::uint8_t* data, std::size_t n) {
-  Ref t = check(PyTuple_New(Py_ssize_t(n)));
-  for (std::size_t i = 0; i < n; ++i) {
-    PyObject* v = PyLong_FromLong(long(data[i]));
-    if (v == nullptr) throw_pending();
-    PyTuple_SetItem(t.get(), Py_ssize_t(i), v);
-  }
-  return detail::atomic(std::move(t));
-}
-}  // namespace
-
-Ref into_py_node(const Cell& cell) {
-  Ref row = check(PyLong_FromLong(cell.row));
-  Ref col = check(PyLong_FromLong(cell.col));
-  return detail::tuple2(std::move(row), std::move(col));
-}
-
-Ref into_py_node(NodeId id) { return check(PyLong_FromSize_t(id)); }
-
-Ref into_py_node(const ByteState& state) { return int_tuple_from_bytes(state.data(), state.size()); }
-
-Ref into_py_node(const std::string& word) {
-  return check(PyUnicode_DecodeUTF8(word.data(), Py_ssize_t(word.size()), "strict"));
-}
-
-Ref into_py_node(const ImplicitState& state) {
-  if (state.size() == 1) return check(PyLong_FromLongLong(state[0]));
-  Ref t = check(PyTuple_New(Py_ssize_t(state.size())));
-  for (std::size_t i = 0; i < state.size(); ++i) {
-    PyObject* v = PyLong_FromLongLong(state[i]);
-    if (v == nullptr) throw_pending();
-    PyTuple_SetItem(t.get(), Py_ssize_t(i), v);
-  }
-  return detail::atomic(std::move(t));
-}
 
 std::string format_cost(double cost) {
   if (std::isnan(cost)) return "NaN";

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "binding/binding.hpp"
+#include "result_objects.hpp"
 #include "quorvantile/search.hpp"
 #include "quorvantile/traits.hpp"
 
@@ -13,13 +14,6 @@ namespace quorvantile::py {
 
 // The SearchResult class, made at start-up.
 extern PyObject* search_result_type;
-
-// One node as Python sees it (a new object on every call).
-Ref into_py_node(const Cell& cell);
-Ref into_py_node(NodeId id);
-Ref into_py_node(const ByteState& state);  // tuple of ints
-Ref into_py_node(const std::string& word);
-Ref into_py_node(const ImplicitState& state);  // int for one component, else tuple
 
 // The record behind a SearchResult object. The three lists are built once and
 // handed out as they are on every read.
@@ -57,39 +51,50 @@ std::string format_cost(double cost);
 namespace detail {
 Ref new_list(std::size_t n);
 void list_set(PyObject* list, std::size_t i, Ref item);  // steals item
-Ref atomic(Ref tuple);  // a tuple of atomic items, not tracked by the collector
-Ref tuple2(Ref a, Ref b);
-Ref tuple3(Ref a, Ref b, Ref c);
-Ref py_float(double v);
-Ref py_size(std::size_t v);
-Ref none();
 Ref wrap_result(PySearchResult&& record);
+
+// A list of n items, item(i) giving the i-th (a new reference), not yet
+// tracked by the collector: the caller tracks it once the whole result is
+// built (it holds only untracked objects until then). A tracked list would be
+// walked, item by item, by every young collection that the items built after it
+// set off.
+template <class Item>
+Ref untracked_list(std::size_t n, Item&& item) {
+  Ref list = new_list(n);
+  PyObject_GC_UnTrack(list.get());
+  for (std::size_t i = 0; i < n; ++i) list_set(list.get(), i, item(i));
+  return list;
+}
+void track(const Ref& list);  // none for an empty Ref
 }  // namespace detail
 
 // Converts a finished core result (consumed) into a new SearchResult object.
+// Each distinct node, g value and frontier size becomes one Python object that
+// the path, trace and tree share.
 template <class N>
 Ref to_py_result(SearchResult<N>&& result) {
   using namespace detail;
   PySearchResult out;
+  NodeObjects<N> nodes(result);
   if (result.path) {
-    std::vector<N>& nodes = *result.path;
-    out.path = new_list(nodes.size());
-    for (std::size_t i = 0; i < nodes.size(); ++i) list_set(out.path.get(), i, into_py_node(nodes[i]));
+    const std::vector<N>& path = *result.path;
+    out.path = untracked_list(path.size(), [&](std::size_t i) { return nodes.get(path[i]); });
   }
-  out.trace = new_list(result.trace.size());
-  for (std::size_t i = 0; i < result.trace.size(); ++i) {
-    TraceStep<N>& step = result.trace[i];
-    list_set(out.trace.get(), i,
-             tuple3(into_py_node(step.node), step.g ? py_float(*step.g) : none(), py_size(step.frontier_size)));
+  {
+    FloatObjects gs;
+    const std::size_t size_limit = dense_limit(result.trace.size());
+    IntObjects sizes(result.max_frontier_size < size_limit ? result.max_frontier_size + 1 : size_limit);
+    out.trace = untracked_list(result.trace.size(), [&](std::size_t i) {
+      const TraceStep<N>& step = result.trace[i];
+      return tuple3(nodes.get(step.node), step.g ? gs.get(*step.g) : none(), sizes.get(step.frontier_size));
+    });
   }
   std::vector<TraceStep<N>>().swap(result.trace);
-  out.tree = new_list(result.tree.size());
-  for (std::size_t i = 0; i < result.tree.size(); ++i) {
-    auto& edge = result.tree[i];
-    Ref parent = into_py_node(edge.first);
-    Ref child = into_py_node(edge.second);
-    list_set(out.tree.get(), i, tuple2(std::move(parent), std::move(child)));
-  }
+  out.tree = untracked_list(result.tree.size(), [&](std::size_t i) {
+    Ref parent = nodes.get(result.tree[i].first);
+    Ref child = nodes.get(result.tree[i].second);
+    return tuple2(std::move(parent), std::move(child));
+  });
   std::vector<std::pair<N, N>>().swap(result.tree);
   out.stop_reason = stop_reason_text(result.stop_reason);
   out.cost = result.cost;
@@ -99,6 +104,9 @@ Ref to_py_result(SearchResult<N>&& result) {
   out.max_frontier_size = result.max_frontier_size;
   out.elapsed = double(result.elapsed.secs) + double(result.elapsed.nanos) / 1e9;
   out.found = result.path.has_value();
+  track(out.path);
+  track(out.trace);
+  track(out.tree);
   return wrap_result(std::move(out));
 }
 

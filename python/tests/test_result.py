@@ -155,3 +155,32 @@ for cls in (q.SearchResult, q.ShortestPaths, q.AllPairs):
     assert out.returncode == 0, out.stderr
     assert out.stdout.splitlines() == [f"No constructor defined for {name}"
                                        for name in ("SearchResult", "ShortestPaths", "AllPairs")]
+
+
+# Converting a result builds each cell (and graph node) once and shares it among
+# the path, trace and tree; these searches cover the ways a node is found again.
+WIDE_OPEN = "\n".join(["S" + "." * 299] + ["." * 300] * 298 + ["." * 299 + "G"])
+CONVERSIONS = {
+    "grid cells": lambda: q.search_grid(q.random_maze_ascii(40, 40, 0.2, 5)),
+    "cells spread thinly over a wide box": lambda: q.search_grid(WIDE_OPEN, algorithm="greedy"),
+    "graph ids": lambda: q.search_graph(1000, [(u, u + 1, 0.5 + u % 3) for u in range(300, 340)], 300, 340),
+    "puzzle boards": lambda: q.search_npuzzle([1, 2, 3, 4, 0, 5, 7, 8, 6]),
+}
+
+
+@pytest.mark.parametrize("search", CONVERSIONS.values(), ids=CONVERSIONS.keys())
+def test_each_list_holds_its_own_references(search):
+    import gc
+    import sys
+
+    expected = repr(search().trace)
+    r = search()
+    trace = r.trace
+    held = {id(x): x for step in trace for x in step[:2] if x is not None}  # nodes and g values
+    del r
+    gc.collect()
+    # the path and tree are gone; what the trace holds is intact
+    assert repr(trace) == expected
+    del trace
+    # and now nothing but `held` (plus the two references the check makes) holds a node or g
+    assert [x for x in held.values() if sys.getrefcount(x) != 3] == []
