@@ -17,13 +17,12 @@ Ref edge_list(const CsrGraph& graph) {
   std::size_t count = 0;
   for (std::size_t u = 0; u < n; ++u)
     for (std::size_t i = offsets[u]; i < offsets[u + 1]; ++i) count += u < targets[i];
-  Ref list = detail::new_list(count);
+  Ref list = new_list(count);
   std::size_t at = 0;
   for (std::size_t u = 0; u < n; ++u) {
     for (std::size_t i = offsets[u]; i < offsets[u + 1]; ++i) {
       if (!(u < targets[i])) continue;
-      detail::list_set(list.get(), at++,
-                       detail::tuple3(detail::py_size(u), detail::py_size(targets[i]), detail::py_float(weights[i])));
+      list_set(list.get(), at++, tuple3(py_size(u), py_size(targets[i]), py_float(weights[i])));
     }
   }
   return list;

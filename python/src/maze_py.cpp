@@ -1,6 +1,5 @@
 // The mazes as ASCII maps: sample_maze (two fixed maps) and random_maze_ascii.
 // Both run with the interpreter lock held: they are quick next to the text they make.
-#include <cstring>
 #include <string>
 
 #include "functions.hpp"
@@ -34,7 +33,7 @@ Ref sample_maze_body(PyObject*, PyObject* args, PyObject* kwargs) {
   if (name == "open") map = kOpen;
   if (name == "wall") map = kWall;
   if (map == nullptr) throw PyError::value_error("unknown sample maze: '" + name + "'. Available: open, wall");
-  return check(PyUnicode_FromStringAndSize(map, Py_ssize_t(std::strlen(map))));
+  return py_text(map);
 }
 
 constexpr auto kRandomMaze =
@@ -47,8 +46,7 @@ Ref random_maze_body(PyObject*, PyObject* args, PyObject* kwargs) {
   const double density = a.get<"obstacle_density">(to_real);
   const std::uint64_t seed = a.get<"seed">(to_count);
   const GridTask maze = random_maze(width, height, density, seed);
-  const std::string text = render_ascii(maze.grid, maze.start, maze.goal);
-  return check(PyUnicode_FromStringAndSize(text.data(), Py_ssize_t(text.size())));
+  return py_text(render_ascii(maze.grid, maze.start, maze.goal));
 }
 
 }  // namespace

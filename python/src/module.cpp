@@ -25,7 +25,7 @@ struct ClassEntry {
 };
 
 ClassEntry g_classes[] = {
-    {"SearchResult", &make_search_result_class, &search_result_type},
+    {"SearchResult", &make_search_result_class, &module_state.search_result_type},
     {"ShortestPaths", &make_shortest_paths_class, &module_state.shortest_paths_type},
     {"AllPairs", &make_all_pairs_class, &module_state.all_pairs_type},
 };
@@ -69,7 +69,7 @@ void fill_module(PyObject* module) {
       PyException_SetCause(outer_value.get(), cause_value.release());
       throw outer;
     }
-    Ref name = check(PyUnicode_FromString(entry.name));
+    Ref name = py_text(entry.name);
     add_object(module, name.get(), type.get());
     *entry.keep = type.release();  // the class stays for the life of the process
   }

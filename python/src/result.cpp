@@ -9,21 +9,9 @@
 
 namespace quorvantile::py {
 
-PyObject* search_result_type = nullptr;
-
 namespace detail {
 
-Ref new_list(std::size_t n) { return check(PyList_New(Py_ssize_t(n))); }
-
-void list_set(PyObject* list, std::size_t i, Ref item) {
-  check_status(PyList_SetItem(list, Py_ssize_t(i), item.release()));
-}
-
-void track(const Ref& list) {
-  if (list) PyObject_GC_Track(list.get());
-}
-
-Ref wrap_result(PySearchResult&& record) { return new_instance(search_result_type, std::move(record)); }
+Ref wrap_result(PySearchResult&& record) { return new_instance(module_state.search_result_type, std::move(record)); }
 
 }  // namespace detail
 
@@ -92,46 +80,36 @@ const PySearchResult& record(PyObject* self) { return value_of<PySearchResult>(s
 
 Ref list_or_none(const Ref& list) { return list ? list.clone() : Ref::borrow(Py_None); }
 
-template <Ref (*Read)(const PySearchResult&)>
-PyObject* getter(PyObject* self, void*) noexcept {
-  return guarded([&] { return Read(record(self)); });
-}
-
 Ref get_path(const PySearchResult& r) { return list_or_none(r.path); }
-Ref get_cost(const PySearchResult& r) { return detail::py_float(r.cost); }
-Ref get_found(const PySearchResult& r) { return Ref::borrow(r.found ? Py_True : Py_False); }
-Ref get_nodes_expanded(const PySearchResult& r) { return detail::py_size(r.nodes_expanded); }
-Ref get_nodes_generated(const PySearchResult& r) { return detail::py_size(r.nodes_generated); }
-Ref get_nodes_reopened(const PySearchResult& r) { return detail::py_size(r.nodes_reopened); }
-Ref get_max_frontier_size(const PySearchResult& r) { return detail::py_size(r.max_frontier_size); }
-Ref get_elapsed(const PySearchResult& r) { return detail::py_float(r.elapsed); }
-Ref get_stop_reason(const PySearchResult& r) { return check(PyUnicode_FromString(r.stop_reason)); }
+Ref get_cost(const PySearchResult& r) { return py_float(r.cost); }
+Ref get_found(const PySearchResult& r) { return py_bool(r.found); }
+Ref get_nodes_expanded(const PySearchResult& r) { return py_size(r.nodes_expanded); }
+Ref get_nodes_generated(const PySearchResult& r) { return py_size(r.nodes_generated); }
+Ref get_nodes_reopened(const PySearchResult& r) { return py_size(r.nodes_reopened); }
+Ref get_max_frontier_size(const PySearchResult& r) { return py_size(r.max_frontier_size); }
+Ref get_elapsed(const PySearchResult& r) { return py_float(r.elapsed); }
+Ref get_stop_reason(const PySearchResult& r) { return py_text(r.stop_reason); }
 Ref get_trace(const PySearchResult& r) { return list_or_none(r.trace); }
 Ref get_tree(const PySearchResult& r) { return list_or_none(r.tree); }
 
 PyObject* repr(PyObject* self) noexcept {
-  return guarded([&] {
-    std::string text = search_result_repr(record(self));
-    return check(PyUnicode_FromStringAndSize(text.data(), Py_ssize_t(text.size())));
-  });
+  return guarded([&] { return py_text(search_result_repr(record(self))); });
 }
 
-#define QV_GETTER(name) {#name, &getter<&get_##name>, nullptr, "", nullptr}
 PyGetSetDef g_getset[] = {
-    QV_GETTER(path),
-    QV_GETTER(cost),
-    QV_GETTER(found),
-    QV_GETTER(nodes_expanded),
-    QV_GETTER(nodes_generated),
-    QV_GETTER(nodes_reopened),
-    QV_GETTER(max_frontier_size),
-    QV_GETTER(elapsed),
-    QV_GETTER(stop_reason),
-    QV_GETTER(trace),
-    QV_GETTER(tree),
+    attribute<PySearchResult, &get_path>("path"),
+    attribute<PySearchResult, &get_cost>("cost"),
+    attribute<PySearchResult, &get_found>("found"),
+    attribute<PySearchResult, &get_nodes_expanded>("nodes_expanded"),
+    attribute<PySearchResult, &get_nodes_generated>("nodes_generated"),
+    attribute<PySearchResult, &get_nodes_reopened>("nodes_reopened"),
+    attribute<PySearchResult, &get_max_frontier_size>("max_frontier_size"),
+    attribute<PySearchResult, &get_elapsed>("elapsed"),
+    attribute<PySearchResult, &get_stop_reason>("stop_reason"),
+    attribute<PySearchResult, &get_trace>("trace"),
+    attribute<PySearchResult, &get_tree>("tree"),
     {nullptr, nullptr, nullptr, nullptr, nullptr},
 };
-#undef QV_GETTER
 
 constexpr const char kDoc[] =
     "The outcome of a search.\n"

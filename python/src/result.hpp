@@ -6,14 +6,11 @@
 #include <vector>
 
 #include "binding/binding.hpp"
-#include "result_objects.hpp"
 #include "quorvantile/search.hpp"
 #include "quorvantile/traits.hpp"
+#include "result_objects.hpp"
 
 namespace quorvantile::py {
-
-// The SearchResult class, made at start-up.
-extern PyObject* search_result_type;
 
 // The record behind a SearchResult object. The three lists are built once and
 // handed out as they are on every read.
@@ -49,23 +46,7 @@ std::string search_result_repr(const PySearchResult& r);
 std::string format_cost(double cost);
 
 namespace detail {
-Ref new_list(std::size_t n);
-void list_set(PyObject* list, std::size_t i, Ref item);  // steals item
 Ref wrap_result(PySearchResult&& record);
-
-// A list of n items, item(i) giving the i-th (a new reference), not yet
-// tracked by the collector: the caller tracks it once the whole result is
-// built (it holds only untracked objects until then). A tracked list would be
-// walked, item by item, by every young collection that the items built after it
-// set off.
-template <class Item>
-Ref untracked_list(std::size_t n, Item&& item) {
-  Ref list = new_list(n);
-  PyObject_GC_UnTrack(list.get());
-  for (std::size_t i = 0; i < n; ++i) list_set(list.get(), i, item(i));
-  return list;
-}
-void track(const Ref& list);  // none for an empty Ref
 }  // namespace detail
 
 // Converts a finished core result (consumed) into a new SearchResult object.

@@ -10,35 +10,6 @@ namespace quorvantile::py {
 
 namespace detail {
 
-// Every tuple the module builds holds only ints, floats, None, str or such
-// tuples, none of which can form a reference cycle. The interpreter would stop
-// tracking them at its next collection anyway; doing it at once keeps the
-// collector from walking a long trace over and over while it is being built,
-// which made converting it grow faster than linearly.
-Ref atomic(Ref tuple) {
-  PyObject_GC_UnTrack(tuple.get());
-  return tuple;
-}
-
-Ref tuple2(Ref a, Ref b) {
-  Ref t = check(PyTuple_New(2));
-  PyTuple_SetItem(t.get(), 0, a.release());
-  PyTuple_SetItem(t.get(), 1, b.release());
-  return atomic(std::move(t));
-}
-
-Ref tuple3(Ref a, Ref b, Ref c) {
-  Ref t = check(PyTuple_New(3));
-  PyTuple_SetItem(t.get(), 0, a.release());
-  PyTuple_SetItem(t.get(), 1, b.release());
-  PyTuple_SetItem(t.get(), 2, c.release());
-  return atomic(std::move(t));
-}
-
-Ref py_float(double v) { return check(PyFloat_FromDouble(v)); }
-Ref py_size(std::size_t v) { return check(PyLong_FromSize_t(v)); }
-Ref none() { return Ref::borrow(Py_None); }
-
 // ---- ObjectSlots -------------------------------------------------------------
 
 void ObjectSlots::Free::operator()(PyObject** p) const noexcept { std::free(p); }
@@ -46,8 +17,8 @@ void ObjectSlots::Free::operator()(PyObject** p) const noexcept { std::free(p); 
 ObjectSlots::ObjectSlots(std::size_t n) : size_(n) {
   if (n == 0) return;
   // calloc: a large table comes as fresh zero pages, paid for only where touched.
-  void* p = n <= std::numeric_limits<std::size_t>::max() / sizeof(PyObject*) ? std::calloc(n, sizeof(PyObject*))
-                                                                             : nullptr;
+  void* p =
+      n <= std::numeric_limits<std::size_t>::max() / sizeof(PyObject*) ? std::calloc(n, sizeof(PyObject*)) : nullptr;
   if (p == nullptr) throw std::bad_alloc();
   slots_.reset(static_cast<PyObject**>(p));
 }
@@ -159,23 +130,21 @@ Ref int_tuple_from_bytes(const std::uint8_t* data, std::size_t n) {
     if (v == nullptr) throw_pending();
     PyTuple_SetItem(t.get(), Py_ssize_t(i), v);
   }
-  return detail::atomic(std::move(t));
+  return atomic(std::move(t));
 }
 }  // namespace
 
 Ref into_py_node(const Cell& cell) {
   Ref row = check(PyLong_FromLong(cell.row));
   Ref col = check(PyLong_FromLong(cell.col));
-  return detail::tuple2(std::move(row), std::move(col));
+  return tuple2(std::move(row), std::move(col));
 }
 
 Ref into_py_node(NodeId id) { return check(PyLong_FromSize_t(id)); }
 
 Ref into_py_node(const ByteState& state) { return int_tuple_from_bytes(state.data(), state.size()); }
 
-Ref into_py_node(const std::string& word) {
-  return check(PyUnicode_DecodeUTF8(word.data(), Py_ssize_t(word.size()), "strict"));
-}
+Ref into_py_node(const std::string& word) { return py_text(word); }
 
 Ref into_py_node(const ImplicitState& state) {
   if (state.size() == 1) return check(PyLong_FromLongLong(state[0]));
@@ -185,7 +154,7 @@ Ref into_py_node(const ImplicitState& state) {
     if (v == nullptr) throw_pending();
     PyTuple_SetItem(t.get(), Py_ssize_t(i), v);
   }
-  return detail::atomic(std::move(t));
+  return atomic(std::move(t));
 }
 
 }  // namespace quorvantile::py

@@ -7,13 +7,13 @@
 // it, makes converting a large result several times cheaper in time and memory.
 // Callers see equal values either way: the identity of ints, floats and node
 // tuples is not part of the interface.
+#include <absl/container/flat_hash_map.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <utility>
 #include <vector>
-
-#include <absl/container/flat_hash_map.h>
 
 #include "binding/binding.hpp"
 #include "quorvantile/search.hpp"
@@ -30,13 +30,6 @@ Ref into_py_node(const ImplicitState& state);  // int for one component, else tu
 
 namespace detail {
 
-Ref atomic(Ref tuple);  // a tuple of atomic items, not tracked by the collector
-Ref tuple2(Ref a, Ref b);
-Ref tuple3(Ref a, Ref b, Ref c);
-Ref py_float(double v);
-Ref py_size(std::size_t v);
-Ref none();
-
 // The tables below do not own their objects. Each hands out the first
 // reference to an object it builds, which the result under construction keeps
 // for as long as the table lives; every later hand-out adds a reference. So
@@ -51,8 +44,7 @@ class ObjectSlots {
  public:
   ObjectSlots() = default;
   explicit ObjectSlots(std::size_t n);
-  ObjectSlots(ObjectSlots&& other) noexcept
-      : slots_(std::move(other.slots_)), size_(std::exchange(other.size_, 0)) {}
+  ObjectSlots(ObjectSlots&& other) noexcept : slots_(std::move(other.slots_)), size_(std::exchange(other.size_, 0)) {}
   ObjectSlots& operator=(ObjectSlots&& other) noexcept {
     slots_ = std::move(other.slots_);
     size_ = std::exchange(other.size_, 0);

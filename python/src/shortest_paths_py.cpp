@@ -18,20 +18,16 @@ namespace {
 
 const char* lower_bool(bool b) { return b ? "true" : "false"; }
 
-Ref py_bool(bool b) { return Ref::borrow(b ? Py_True : Py_False); }
-
-Ref py_text(const std::string& s) { return check(PyUnicode_FromStringAndSize(s.data(), Py_ssize_t(s.size()))); }
-
 Ref float_list(const double* values, std::size_t n) {
-  Ref list = detail::new_list(n);
-  for (std::size_t i = 0; i < n; ++i) detail::list_set(list.get(), i, detail::py_float(values[i]));
+  Ref list = new_list(n);
+  for (std::size_t i = 0; i < n; ++i) list_set(list.get(), i, py_float(values[i]));
   return list;
 }
 
 Ref path_or_none(const std::optional<std::vector<NodeId>>& path) {
-  if (!path) return detail::none();
-  Ref list = detail::new_list(path->size());
-  for (std::size_t i = 0; i < path->size(); ++i) detail::list_set(list.get(), i, detail::py_size((*path)[i]));
+  if (!path) return none();
+  Ref list = new_list(path->size());
+  for (std::size_t i = 0; i < path->size(); ++i) list_set(list.get(), i, py_size((*path)[i]));
   return list;
 }
 
@@ -39,13 +35,13 @@ Ref path_or_none(const std::optional<std::vector<NodeId>>& path) {
 
 const ShortestPaths& sp(PyObject* self) { return value_of<ShortestPaths>(self); }
 
-Ref sp_source(const ShortestPaths& r) { return detail::py_size(r.source); }
+Ref sp_source(const ShortestPaths& r) { return py_size(r.source); }
 // dist and pred are built afresh on every read, so a caller's changes stay its own.
 Ref sp_dist(const ShortestPaths& r) { return float_list(r.dist.data(), r.dist.size()); }
 Ref sp_pred(const ShortestPaths& r) {
-  Ref list = detail::new_list(r.pred.size());
+  Ref list = new_list(r.pred.size());
   for (std::size_t i = 0; i < r.pred.size(); ++i) {
-    detail::list_set(list.get(), i, r.pred[i] ? detail::py_size(*r.pred[i]) : detail::none());
+    list_set(list.get(), i, r.pred[i] ? py_size(*r.pred[i]) : none());
   }
   return list;
 }
@@ -97,7 +93,7 @@ constexpr const char kShortestPathsDoc[] =
 
 const AllPairs& ap(PyObject* self) { return value_of<AllPairs>(self); }
 
-Ref ap_num_nodes(const AllPairs& r) { return detail::py_size(r.n); }
+Ref ap_num_nodes(const AllPairs& r) { return py_size(r.n); }
 Ref ap_negative_cycle(const AllPairs& r) { return py_bool(r.negative_cycle); }
 
 constexpr auto kDistance = param_table("AllPairs.distance", param("from_"), param("to"));
@@ -109,15 +105,15 @@ Ref ap_distance(PyObject* self, PyObject* args, PyObject* kwargs) {
   const std::uint64_t to = a.get<"to">(to_count);
   const AllPairs& r = ap(self);
   const double d = from < r.n && to < r.n ? r.distance(from, to) : std::numeric_limits<double>::infinity();
-  return detail::py_float(d);
+  return py_float(d);
 }
 
 // Takes no argument at all (METH_NOARGS), so the interpreter rejects any.
 PyObject* ap_matrix(PyObject* self, PyObject*) noexcept {
   return guarded([&] {
     const AllPairs& r = ap(self);
-    Ref rows = detail::new_list(r.n);
-    for (std::size_t i = 0; i < r.n; ++i) detail::list_set(rows.get(), i, float_list(r.dist.data() + i * r.n, r.n));
+    Ref rows = new_list(r.n);
+    for (std::size_t i = 0; i < r.n; ++i) list_set(rows.get(), i, float_list(r.dist.data() + i * r.n, r.n));
     return rows;
   });
 }

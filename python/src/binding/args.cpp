@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "binding/build.hpp"
+
 namespace quorvantile::py {
 
 namespace {
@@ -64,7 +66,7 @@ void rethrow_for_argument(const PyError& error, const char* param) {
   if (!error.is_exactly(PyExc_TypeError)) throw error;
   Ref original = error.instance();
   std::string msg = std::string("argument '") + param + "': " + str_of(original.get());
-  Ref text = check(PyUnicode_FromStringAndSize(msg.data(), Py_ssize_t(msg.size())));
+  Ref text = py_text(msg);
   Ref renamed = check(PyObject_CallFunctionObjArgs(PyExc_TypeError, text.get(), nullptr));
   PyObject* cause = PyException_GetCause(original.get());            // new reference or null
   if (cause != nullptr) PyException_SetCause(renamed.get(), cause);  // steals

@@ -11,6 +11,7 @@
 //                the PyMethodDef row whose docstring the table leads
 //   args.hpp     BoundArgs: binding positional/keyword arguments to a table
 //   convert.hpp  one converter per parameter kind
+//   build.hpp    the other way: floats, sizes, text, lists and tuples
 //   iterate.hpp  for_each_item: walking a Python iterable
 //   lock.hpp     ReleasedLock / without_lock, HeldLock (callbacks)
 //   classes.hpp  make_class<T>, new_instance<T>, value_of<T>
@@ -45,6 +46,7 @@
 //   3. `Ref make_x_class()` returning make_class<T>(ClassSpec{...}); module.cpp
 //      calls it at start-up and keeps the type in module_state.
 #include "binding/args.hpp"
+#include "binding/build.hpp"
 #include "binding/classes.hpp"
 #include "binding/convert.hpp"
 #include "binding/entry.hpp"

@@ -16,6 +16,7 @@ struct ModuleState {
   // The interpreter that first imported the module; the module is bound to it.
   std::atomic<std::int64_t> interpreter_id{-1};
   // The result classes, made at start-up.
+  PyObject* search_result_type = nullptr;
   PyObject* shortest_paths_type = nullptr;
   PyObject* all_pairs_type = nullptr;
 };
