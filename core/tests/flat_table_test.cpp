@@ -7,6 +7,7 @@
 #include <new>
 #include <string>
 
+#include "quorvantile/heuristic.hpp"
 #include "quorvantile/search.hpp"
 #include "test_graph.hpp"
 

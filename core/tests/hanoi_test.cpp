@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "quorvantile/heuristic.hpp"
 #include "quorvantile/search.hpp"
 #include "quorvantile/stop.hpp"
 #include "stop_message.hpp"

@@ -1,3 +1,4 @@
+#include "quorvantile/heuristic.hpp"
 #include "quorvantile/search.hpp"
 
 #include <gtest/gtest.h>

@@ -83,7 +83,7 @@ Ref to_py_result(SearchResult<N>&& result) {
   out.nodes_generated = result.nodes_generated;
   out.nodes_reopened = result.nodes_reopened;
   out.max_frontier_size = result.max_frontier_size;
-  out.elapsed = double(result.elapsed.secs) + double(result.elapsed.nanos) / 1e9;
+  out.elapsed = result.elapsed.seconds();
   out.found = result.path.has_value();
   track(out.path);
   track(out.trace);

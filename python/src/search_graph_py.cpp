@@ -6,6 +6,7 @@
 
 #include "functions.hpp"
 #include "quorvantile/graph/csr.hpp"
+#include "quorvantile/heuristic.hpp"
 #include "search_path.hpp"
 
 namespace quorvantile::py {

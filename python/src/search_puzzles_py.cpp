@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "functions.hpp"
+#include "quorvantile/heuristic.hpp"
 #include "quorvantile/puzzles/hanoi.hpp"
 #include "quorvantile/puzzles/npuzzle.hpp"
 #include "quorvantile/puzzles/wordladder.hpp"

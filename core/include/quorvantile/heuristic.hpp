@@ -1,6 +1,6 @@
 #pragma once
-// Grid heuristics. None reads the grid: costs and the diagonal flag never enter
-// an estimate. `Zero` (in traits.hpp) serves every space.
+// The heuristics of the grid, and `Zero`, which serves every space. No grid
+// heuristic reads the grid: costs and the diagonal flag never enter an estimate.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -8,6 +8,11 @@
 #include "quorvantile/traits.hpp"
 
 namespace quorvantile {
+
+struct Zero {
+  template <class N>
+  double estimate(const N&, const N&) const noexcept { return 0.0; }
+};
 
 namespace detail {
 // Differences are taken in 64 bits: for two cells of one grid they equal the

@@ -143,9 +143,4 @@ concept Heuristic = requires(const H& h, const N& node, const N& goal) {
   { h.estimate(node, goal) } -> std::convertible_to<double>;
 };
 
-struct Zero {
-  template <class N>
-  double estimate(const N&, const N&) const noexcept { return 0.0; }
-};
-
 }  // namespace quorvantile
