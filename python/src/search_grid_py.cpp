@@ -66,6 +66,8 @@ Ref grid_body(PyObject*, PyObject* args, PyObject* kwargs) {
 
   const std::string_view text = map.text;
   const auto build = [text, diagonal = grid_call.diagonal] {
+    // The parser stops on such a map too, but as an internal failure; a caller's
+    // map without its endpoints is a ValueError, so it is caught here first.
     if (text.find('S') == std::string_view::npos || text.find('G') == std::string_view::npos) {
       throw PyError::value_error("the ASCII map must contain a start 'S' and a goal 'G'");
     }
@@ -97,6 +99,8 @@ Ref grid_costs_body(PyObject*, PyObject* args, PyObject* kwargs) {
   const auto build = [&] {
     // The rows are dropped here, with the lock still released.
     const auto rows = std::move(costs);
+    // Checked before the grid is built for the same reason as the map's endpoints:
+    // an empty matrix is the caller's error (ValueError), not an internal failure.
     if (rows.empty()) throw PyError::value_error("costs must be a non-empty matrix");
     SearchTask<GridGraph> task{GridGraph::from_costs(rows), start, goal};
     task.space.diagonal = grid_call.diagonal;

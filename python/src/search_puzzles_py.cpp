@@ -166,6 +166,8 @@ Ref wordladder_body(PyObject*, PyObject* args, PyObject* kwargs) {
     if (start.size() != goal.size()) throw PyError::value_error("start and goal must have the same length");
     SearchTask<WordLadder> task{WordLadder(words), std::move(start), std::move(goal)};
     words.clear();
+    // The dictionary holds only what went through lower-casing on its way in, so
+    // the endpoints take that step once more; on lower-case text it changes nothing.
     task.space.words.insert(to_lower(task.start));
     task.space.words.insert(to_lower(task.goal));
     return task;

@@ -4,6 +4,9 @@
 
 namespace quorvantile::py {
 
+// The messages below ("… cannot be converted to 'PyString'", "Can't extract `str`
+// to `Vec`") read like another toolkit's, and they are meant to: callers match
+// them, so they are part of the module's interface and stay as they are.
 PyError wrong_type(PyObject* obj, const char* target) {
   std::string message = "'";
   message += type_qualname(obj);
