@@ -9,6 +9,7 @@
 #include "quorvantile/search.hpp"
 #include "quorvantile/stop.hpp"
 #include "stop_message.hpp"
+#include "unit_moves.hpp"
 
 namespace quorvantile {
 namespace {
@@ -16,12 +17,7 @@ namespace {
 using Succ = Successors<ByteState>;
 
 using quorvantile::testing::stop_message;
-
-Succ unit_moves(std::initializer_list<ByteState> states) {
-  Succ out;
-  for (const auto& s : states) out.emplace_back(s, 1.0);
-  return out;
-}
+using quorvantile::testing::unit_moves;
 
 TEST(Hanoi, PegBounds) {
   EXPECT_EQ(stop_message([] { Hanoi::with_pegs(3, 0); }), "pegs must be between 1 and 16, got 0");

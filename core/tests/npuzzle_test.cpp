@@ -8,6 +8,7 @@
 #include "quorvantile/search.hpp"
 #include "quorvantile/stop.hpp"
 #include "stop_message.hpp"
+#include "unit_moves.hpp"
 
 namespace quorvantile {
 namespace {
@@ -15,12 +16,7 @@ namespace {
 using Succ = Successors<ByteState>;
 
 using quorvantile::testing::stop_message;
-
-Succ unit_moves(std::initializer_list<ByteState> states) {
-  Succ out;
-  for (const auto& s : states) out.emplace_back(s, 1.0);
-  return out;
-}
+using quorvantile::testing::unit_moves;
 
 TEST(NPuzzle, Goal) {
   EXPECT_EQ(NPuzzle(3).goal(), (ByteState{1, 2, 3, 4, 5, 6, 7, 8, 0}));
