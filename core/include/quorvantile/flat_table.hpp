@@ -8,17 +8,18 @@
 // threw std::bad_alloc is exactly as it was and its destructor frees it, so a
 // call that runs out of memory gives back everything it built.
 //
-// Layout: one allocation holding a control byte per slot, then the slots.
-// Slots form aligned groups of 16; a control byte is kEmpty, kDeleted or 7
-// bits of the entry's mixed hash, so one SSE2 compare finds a group's
-// candidates. Probing visits groups in triangular order, which reaches every
-// group of a power-of-two table. Live plus deleted slots stay within 7/8 of
-// the capacity, so every probe meets an empty slot.
+// Layout (the Swiss-table scheme): one allocation holding a control byte per
+// slot, a sentinel, copies of the first 15 control bytes, then the slots. The
+// capacity is a power of two minus one. A control byte is kEmpty, kDeleted or
+// 7 bits of the entry's mixed hash, so one SSE2 compare over any 16
+// consecutive control bytes (the copies let such a window run past the end)
+// finds a window's candidates. Probes step by growing multiples of 16 from the
+// hash's home slot. Live plus deleted slots stay within 7/8 of the capacity,
+// so every probe meets an empty slot.
 //
-// Erasing marks a slot empty when its group already has an empty slot, and
-// deleted otherwise. Sound because an insert only passes a group that is full
-// at the time, and a group that was full never regains an empty slot before
-// the next rebuild: no live key's probe ever passed a group holding kEmpty.
+// Erasing marks a slot empty when every 16-byte window holding it also holds
+// an empty slot, and deleted otherwise: a probe only ever passes a window with
+// no empty slot, so no live key's probe sequence can have passed the slot.
 #include <algorithm>
 #include <bit>
 #include <cstddef>
@@ -43,11 +44,22 @@ namespace quorvantile {
 namespace flat_detail {
 
 inline constexpr std::size_t kGroup = 16;
-inline constexpr std::uint8_t kEmpty = 0x80;
-inline constexpr std::uint8_t kDeleted = 0xFE;
-alignas(kGroup) inline const std::uint8_t kEmptyGroup[kGroup] = {
-    kEmpty, kEmpty, kEmpty, kEmpty, kEmpty, kEmpty, kEmpty, kEmpty,
-    kEmpty, kEmpty, kEmpty, kEmpty, kEmpty, kEmpty, kEmpty, kEmpty};
+inline constexpr std::size_t kCloned = kGroup - 1;
+// A control byte. Its own type (not a character type) so that writing one
+// does not make the compiler assume that any other memory changed.
+enum class Ctrl : std::int8_t {};
+// These order as kEmpty < kDeleted < kSentinel < every hash tag (0-127).
+inline constexpr Ctrl kEmpty{-128};
+inline constexpr Ctrl kDeleted{-2};
+// Follows the last slot's control byte: iteration stops there, and probing
+// neither matches it nor takes it as free.
+inline constexpr Ctrl kSentinel{-1};
+// The control bytes of a table with no storage: its end, then a window in
+// which every probe ends at once.
+inline const Ctrl kEmptyGroup[kGroup] = {
+    kSentinel, kEmpty, kEmpty, kEmpty, kEmpty, kEmpty, kEmpty, kEmpty,
+    kEmpty,    kEmpty, kEmpty, kEmpty, kEmpty, kEmpty, kEmpty, kEmpty};
+inline bool is_free(Ctrl c) noexcept { return c < kSentinel; }
 
 // Spreads the hash over all 64 bits. The Fx hash ends in a multiply, whose low
 // bits depend only on the low bits of its input; folding the two halves of a
@@ -57,35 +69,37 @@ inline std::uint64_t mix(std::uint64_t h) noexcept {
   return std::uint64_t(p) ^ std::uint64_t(p >> 64);
 }
 
-// The control bytes of one group, each query a bit mask over its 16 slots.
+// A window of 16 control bytes, each query a bit mask over its slots.
 class Group {
  public:
 #if defined(__SSE2__)
-  explicit Group(const std::uint8_t* ctrl) noexcept
-      : bytes_(_mm_load_si128(reinterpret_cast<const __m128i*>(ctrl))) {}
-  std::uint32_t match(std::uint8_t tag) const noexcept {
-    return std::uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes_, _mm_set1_epi8(char(tag)))));
+  explicit Group(const Ctrl* ctrl) noexcept
+      : bytes_(_mm_loadu_si128(reinterpret_cast<const __m128i*>(ctrl))) {}
+  std::uint32_t match(Ctrl tag) const noexcept {
+    return std::uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes_, _mm_set1_epi8(static_cast<char>(tag)))));
   }
-  // kEmpty and kDeleted are the control bytes with the high bit set.
-  std::uint32_t frees() const noexcept { return std::uint32_t(_mm_movemask_epi8(bytes_)); }
+  // Empty or deleted.
+  std::uint32_t frees() const noexcept {
+    return std::uint32_t(_mm_movemask_epi8(_mm_cmpgt_epi8(_mm_set1_epi8(static_cast<char>(kSentinel)), bytes_)));
+  }
 
  private:
   __m128i bytes_;
 #else
-  explicit Group(const std::uint8_t* ctrl) noexcept : ctrl_(ctrl) {}
-  std::uint32_t match(std::uint8_t tag) const noexcept {
+  explicit Group(const Ctrl* ctrl) noexcept : ctrl_(ctrl) {}
+  std::uint32_t match(Ctrl tag) const noexcept {
     std::uint32_t bits = 0;
     for (std::size_t i = 0; i < kGroup; ++i) bits |= std::uint32_t(ctrl_[i] == tag) << i;
     return bits;
   }
   std::uint32_t frees() const noexcept {
     std::uint32_t bits = 0;
-    for (std::size_t i = 0; i < kGroup; ++i) bits |= std::uint32_t(ctrl_[i] >> 7) << i;
+    for (std::size_t i = 0; i < kGroup; ++i) bits |= std::uint32_t(is_free(ctrl_[i])) << i;
     return bits;
   }
 
  private:
-  const std::uint8_t* ctrl_;
+  const Ctrl* ctrl_;
 #endif
 
  public:
@@ -122,15 +136,19 @@ class Iterator {
   using pointer = std::remove_reference_t<Ref>*;
 
   Iterator() = default;
-  Iterator(const std::uint8_t* ctrl, const std::uint8_t* end, Slot* slot) noexcept
-      : ctrl_(ctrl), end_(end), slot_(slot) {
-    skip_free();
+  // At a live slot, or at the end (whose control byte is kSentinel).
+  Iterator(const Ctrl* ctrl, Slot* slot) noexcept : ctrl_(ctrl), slot_(slot) {}
+  // At the first live slot from ctrl on.
+  static Iterator first_from(const Ctrl* ctrl, Slot* slot) noexcept {
+    Iterator it(ctrl, slot);
+    it.skip_free();
+    return it;
   }
   // iterator to const_iterator
   template <class S, class R>
     requires(!std::is_same_v<S, Slot> && std::is_convertible_v<Slot*, S*>)
   operator Iterator<S, R>() const noexcept {
-    return Iterator<S, R>(ctrl_, end_, slot_);
+    return Iterator<S, R>(ctrl_, slot_);
   }
 
   reference operator*() const noexcept { return *slot_; }
@@ -150,10 +168,9 @@ class Iterator {
 
  private:
   void skip_free() noexcept {
-    for (; ctrl_ != end_ && (*ctrl_ & kEmpty) != 0; ++ctrl_) ++slot_;
+    for (; is_free(*ctrl_); ++ctrl_) ++slot_;
   }
-  const std::uint8_t* ctrl_ = nullptr;
-  const std::uint8_t* end_ = nullptr;
+  const Ctrl* ctrl_ = nullptr;
   Slot* slot_ = nullptr;
 };
 
@@ -180,9 +197,8 @@ class Table {
   using BlockAlloc = typename std::allocator_traits<Alloc>::template rebind_alloc<Block>;
   using BlockTraits = std::allocator_traits<BlockAlloc>;
   static constexpr std::size_t npos = std::size_t(-1);
-  // Capacities are powers of two, so the largest is a power of two too.
   static constexpr std::size_t kMaxCapacity =
-      std::bit_floor(std::size_t(PTRDIFF_MAX) / (sizeof(Slot) + 1) / 2);
+      std::bit_floor(std::size_t(PTRDIFF_MAX) / (sizeof(Slot) + 1) / 2) - 1;
 
  public:
   // The constructors that can throw delegate first, so that the destructor
@@ -232,10 +248,10 @@ class Table {
   static constexpr std::size_t max_size() noexcept { return max_load(kMaxCapacity); }
   const Hash& hash_function() const noexcept { return hash_; }
 
-  iterator begin() noexcept { return {ctrl_, ctrl_ + cap_, slots_}; }
-  iterator end() noexcept { return at_index(cap_); }
-  const_iterator begin() const noexcept { return {ctrl_, ctrl_ + cap_, slots_}; }
-  const_iterator end() const noexcept { return at_index(cap_); }
+  iterator begin() noexcept { return iterator::first_from(ctrl_, slots_); }
+  iterator end() noexcept { return {ctrl_ + cap_, slots_ + cap_}; }
+  const_iterator begin() const noexcept { return const_iterator::first_from(ctrl_, slots_); }
+  const_iterator end() const noexcept { return {ctrl_ + cap_, slots_ + cap_}; }
 
   iterator find(const K& key) noexcept { return at_index(find_index(key, mix(hash_(key)))); }
   const_iterator find(const K& key) const noexcept { return at_index(find_index(key, mix(hash_(key)))); }
@@ -247,7 +263,7 @@ class Table {
   }
   void clear() noexcept {
     destroy_all();
-    if (cap_ != 0) std::memset(ctrl_, kEmpty, cap_);
+    if (cap_ != 0) reset_ctrl(ctrl_, cap_);
     size_ = 0;
     growth_left_ = max_load(cap_);
   }
@@ -257,12 +273,13 @@ class Table {
     if (i == npos) return 0;
     std::destroy_at(slots_ + i);
     --size_;
-    if (Group(ctrl_ + (i & ~(kGroup - 1))).empties() != 0) {
-      ctrl_[i] = kEmpty;
-      ++growth_left_;
-    } else {
-      ctrl_[i] = kDeleted;
-    }
+    // The run of non-empty bytes through i, counted both ways from i.
+    const std::uint32_t after = Group(ctrl_ + i).empties();
+    const std::uint32_t before = Group(ctrl_ + ((i - kGroup) & cap_)).empties();
+    const bool in_short_run = after != 0 && before != 0 &&
+                              std::countr_zero(after) + std::countl_zero(std::uint16_t(before)) < int(kGroup);
+    set_ctrl(ctrl_, cap_, i, in_short_run ? kEmpty : kDeleted);
+    if (in_short_run) ++growth_left_;
     return 1;
   }
 
@@ -305,45 +322,65 @@ class Table {
   Table(std::in_place_t, const Hash& hash, const Eq& eq, const BlockAlloc& alloc)
       : hash_(hash), eq_(eq), alloc_(alloc) {}
 
-  static std::uint8_t* empty_ctrl() noexcept { return const_cast<std::uint8_t*>(kEmptyGroup); }
+  static Ctrl* empty_ctrl() noexcept { return const_cast<Ctrl*>(kEmptyGroup); }
   static constexpr std::size_t max_load(std::size_t cap) noexcept { return cap - cap / 8; }
-  static std::uint8_t tag(std::uint64_t m) noexcept { return std::uint8_t(m & 0x7F); }
-  static std::size_t group_mask(std::size_t cap) noexcept { return cap == 0 ? 0 : cap / kGroup - 1; }
-  static std::size_t slot_offset(std::size_t cap) noexcept { return (cap + alignof(Slot) - 1) & ~(alignof(Slot) - 1); }
+  static Ctrl tag(std::uint64_t m) noexcept { return static_cast<Ctrl>(m & 0x7F); }
+  static std::size_t ctrl_bytes(std::size_t cap) noexcept { return cap + 1 + kCloned; }
+  static std::size_t slot_offset(std::size_t cap) noexcept {
+    return (ctrl_bytes(cap) + alignof(Slot) - 1) & ~(alignof(Slot) - 1);
+  }
   static std::size_t blocks(std::size_t cap) noexcept {
     return (slot_offset(cap) + cap * sizeof(Slot) + kAlign - 1) / kAlign;
   }
   static std::size_t capacity_for(std::size_t n) {
     if (n > max_size()) throw std::bad_alloc();
-    std::size_t cap = kGroup;
-    while (max_load(cap) < n) cap *= 2;
+    std::size_t cap = kCloned;
+    while (max_load(cap) < n) cap = cap * 2 + 1;
     return cap;
   }
 
-  iterator at_index(std::size_t i) noexcept {
-    return i == npos ? end() : iterator(ctrl_ + i, ctrl_ + cap_, slots_ + i);
-  }
+  iterator at_index(std::size_t i) noexcept { return i == npos ? end() : iterator(ctrl_ + i, slots_ + i); }
   const_iterator at_index(std::size_t i) const noexcept {
-    return i == npos ? end() : const_iterator(ctrl_ + i, ctrl_ + cap_, slots_ + i);
+    return i == npos ? end() : const_iterator(ctrl_ + i, slots_ + i);
   }
 
+  // Writes control byte i and its copy past the sentinel (for i < 15).
+  static void set_ctrl(Ctrl* ctrl, std::size_t cap, std::size_t i, Ctrl c) noexcept {
+    ctrl[i] = c;
+    ctrl[((i - kCloned) & cap) + kCloned] = c;
+  }
+  static void reset_ctrl(Ctrl* ctrl, std::size_t cap) noexcept {
+    std::memset(ctrl, static_cast<std::uint8_t>(kEmpty), ctrl_bytes(cap));
+    ctrl[cap] = kSentinel;
+  }
+
+  // The probe sequence of a hash: windows of 16 control bytes from the home
+  // slot, each step 16 slots longer than the one before.
+  struct Probe {
+    std::size_t pos, step = 0;
+    Probe(std::uint64_t m, std::size_t cap) noexcept : pos((m >> 7) & cap) {}
+    void next(std::size_t cap) noexcept {
+      step += kGroup;
+      pos = (pos + step) & cap;
+    }
+  };
+
   std::size_t find_index(const K& key, std::uint64_t m) const noexcept {
-    const std::size_t mask = group_mask(cap_);
-    for (std::size_t g = (m >> 7) & mask, step = 1;; g = (g + step++) & mask) {
-      const Group group(ctrl_ + g * kGroup);
-      for (std::uint32_t bits = group.match(tag(m)); bits != 0; bits &= bits - 1) {
-        const std::size_t i = g * kGroup + std::size_t(std::countr_zero(bits));
-        if (eq_(Policy::key(slots_[i]), key)) return i;
+    const Ctrl t = tag(m);
+    for (Probe p(m, cap_);; p.next(cap_)) {
+      const Group group(ctrl_ + p.pos);
+      for (std::uint32_t bits = group.match(t); bits != 0; bits &= bits - 1) {
+        const std::size_t i = (p.pos + std::size_t(std::countr_zero(bits))) & cap_;
+        if (eq_(Policy::key(slots_[i]), key)) [[likely]] return i;
       }
-      if (group.empties() != 0) return npos;
+      if (group.empties() != 0) [[likely]] return npos;
     }
   }
-  // The first empty or deleted slot on the key's probe sequence.
-  static std::size_t free_index(const std::uint8_t* ctrl, std::size_t cap, std::uint64_t m) noexcept {
-    const std::size_t mask = group_mask(cap);
-    for (std::size_t g = (m >> 7) & mask, step = 1;; g = (g + step++) & mask) {
-      const std::uint32_t bits = Group(ctrl + g * kGroup).frees();
-      if (bits != 0) return g * kGroup + std::size_t(std::countr_zero(bits));
+  // The first empty or deleted slot on m's probe sequence.
+  static std::size_t free_index(const Ctrl* ctrl, std::size_t cap, std::uint64_t m) noexcept {
+    for (Probe p(m, cap);; p.next(cap)) {
+      const std::uint32_t bits = Group(ctrl + p.pos).frees();
+      if (bits != 0) [[likely]] return (p.pos + std::size_t(std::countr_zero(bits))) & cap;
     }
   }
 
@@ -355,13 +392,13 @@ class Table {
     const std::uint64_t m = mix(hash_(key));
     if (std::size_t i = find_index(key, m); i != npos) return {at_index(i), false};
     std::size_t i = free_index(ctrl_, cap_, m);
-    if (growth_left_ == 0 && ctrl_[i] == kEmpty) {
+    if (growth_left_ == 0 && ctrl_[i] != kDeleted) {  // also the table without storage
       grow();
       i = free_index(ctrl_, cap_, m);
     }
     ::new (static_cast<void*>(slots_ + i)) Slot(std::forward<Args>(args)...);
     if (ctrl_[i] == kEmpty) --growth_left_;
-    ctrl_[i] = tag(m);
+    set_ctrl(ctrl_, cap_, i, tag(m));
     ++size_;
     return {at_index(i), true};
   }
@@ -371,21 +408,21 @@ class Table {
   void grow() {
     if (cap_ != 0 && size_ < max_load(cap_) / 2) return rebuild(cap_);
     if (cap_ >= kMaxCapacity) throw std::bad_alloc();
-    rebuild(cap_ == 0 ? kGroup : cap_ * 2);
+    rebuild(cap_ == 0 ? kCloned : cap_ * 2 + 1);
   }
 
   void rebuild(std::size_t cap) {
     Block* fresh = BlockTraits::allocate(alloc_, blocks(cap));  // the only step that can throw
-    auto* ctrl = reinterpret_cast<std::uint8_t*>(fresh);
-    auto* slots = reinterpret_cast<Slot*>(ctrl + slot_offset(cap));
-    std::memset(ctrl, kEmpty, cap);
+    auto* ctrl = reinterpret_cast<Ctrl*>(fresh);
+    auto* slots = reinterpret_cast<Slot*>(reinterpret_cast<unsigned char*>(fresh) + slot_offset(cap));
+    reset_ctrl(ctrl, cap);
     for (std::size_t i = 0; i < cap_; ++i) {
-      if ((ctrl_[i] & kEmpty) != 0) continue;
+      if (is_free(ctrl_[i])) continue;
       const std::uint64_t m = mix(hash_(Policy::key(slots_[i])));
       const std::size_t j = free_index(ctrl, cap, m);
       ::new (static_cast<void*>(slots + j)) Slot(std::move(slots_[i]));
       std::destroy_at(slots_ + i);
-      ctrl[j] = tag(m);
+      set_ctrl(ctrl, cap, j, tag(m));
     }
     deallocate();
     ctrl_ = ctrl;
@@ -397,7 +434,7 @@ class Table {
   void destroy_all() noexcept {
     if constexpr (!std::is_trivially_destructible_v<Slot>) {
       for (std::size_t i = 0; i < cap_; ++i) {
-        if ((ctrl_[i] & kEmpty) == 0) std::destroy_at(slots_ + i);
+        if (!is_free(ctrl_[i])) std::destroy_at(slots_ + i);
       }
     }
   }
@@ -409,9 +446,9 @@ class Table {
     deallocate();
   }
 
-  std::uint8_t* ctrl_ = empty_ctrl();
+  Ctrl* ctrl_ = empty_ctrl();
   Slot* slots_ = nullptr;
-  std::size_t cap_ = 0;
+  std::size_t cap_ = 0;  // 2^k - 1, or 0 before the first allocation; also the index mask
   std::size_t size_ = 0;
   std::size_t growth_left_ = 0;
   [[no_unique_address]] Hash hash_{};
