@@ -232,7 +232,7 @@ class Table {
   };
 
   std::size_t find_index(const K& key, std::uint64_t m) const noexcept {
-    const Ctrl t = tag(m);
+    const Group::Pattern t = Group::pattern(tag(m));
     for (Probe p(m, cap_);; p.next(cap_)) {
       const Group group(ctrl_ + p.pos);
       for (std::uint32_t bits = group.match(t); bits != 0; bits &= bits - 1) {
@@ -251,8 +251,8 @@ class Table {
   }
 
   // Finds the key, or builds an entry from args in a free slot. Growing first
-  // (if needed) and building before the slot is marked keeps the table as it
-  // was when either throws.
+  // (if needed), and unmarking the slot if building fails, keeps the table as
+  // it was when either throws.
   template <class... Args>
   std::pair<iterator, bool> emplace_key(const K& key, Args&&... args) {
     const std::uint64_t m = mix(hash_(key));
@@ -262,9 +262,17 @@ class Table {
       grow();
       i = free_index(ctrl_, cap_, m);
     }
-    ::new (static_cast<void*>(slots_ + i)) Slot(std::forward<Args>(args)...);
-    if (ctrl_[i] == kEmpty) --growth_left_;
+    // The control byte is written before the slot: a later probe reading it
+    // then waits only for this store, not for the slot's (often a cache miss).
+    const Ctrl was = ctrl_[i];
     set_ctrl(ctrl_, cap_, i, tag(m));
+    try {
+      ::new (static_cast<void*>(slots_ + i)) Slot(std::forward<Args>(args)...);
+    } catch (...) {
+      set_ctrl(ctrl_, cap_, i, was);
+      throw;
+    }
+    if (was == kEmpty) --growth_left_;
     ++size_;
     return {at_index(i), true};
   }
@@ -286,9 +294,9 @@ class Table {
       if (is_free(ctrl_[i])) continue;
       const std::uint64_t m = mix(hash_(Policy::key(slots_[i])));
       const std::size_t j = free_index(ctrl, cap, m);
+      set_ctrl(ctrl, cap, j, tag(m));
       ::new (static_cast<void*>(slots + j)) Slot(std::move(slots_[i]));
       std::destroy_at(slots_ + i);
-      set_ctrl(ctrl, cap, j, tag(m));
     }
     deallocate();
     ctrl_ = ctrl;

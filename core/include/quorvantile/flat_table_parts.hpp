@@ -47,8 +47,16 @@ class Group {
 #if defined(__SSE2__)
   explicit Group(const Ctrl* ctrl) noexcept
       : bytes_(_mm_loadu_si128(reinterpret_cast<const __m128i*>(ctrl))) {}
-  std::uint32_t match(Ctrl tag) const noexcept {
-    return std::uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes_, _mm_set1_epi8(static_cast<char>(tag)))));
+  // A control byte in every lane, spread from a 32-bit word: the compiler
+  // may build _mm_set1_epi8's vector by spilling the byte and reading back 32
+  // bits, a load the store buffer cannot forward, which then waits behind
+  // every pending store (the slot writes of recent inserts, often misses).
+  using Pattern = __m128i;
+  static Pattern pattern(Ctrl c) noexcept {
+    return _mm_set1_epi32(int(std::uint32_t(std::uint8_t(c)) * 0x01010101u));
+  }
+  std::uint32_t match(Pattern p) const noexcept {
+    return std::uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes_, p)));
   }
   // Empty or deleted.
   std::uint32_t frees() const noexcept {
@@ -59,7 +67,9 @@ class Group {
   __m128i bytes_;
 #else
   explicit Group(const Ctrl* ctrl) noexcept : ctrl_(ctrl) {}
-  std::uint32_t match(Ctrl tag) const noexcept {
+  using Pattern = Ctrl;
+  static Pattern pattern(Ctrl c) noexcept { return c; }
+  std::uint32_t match(Pattern tag) const noexcept {
     std::uint32_t bits = 0;
     for (std::size_t i = 0; i < kGroup; ++i) bits |= std::uint32_t(ctrl_[i] == tag) << i;
     return bits;
@@ -75,7 +85,7 @@ class Group {
 #endif
 
  public:
-  std::uint32_t empties() const noexcept { return match(kEmpty); }
+  std::uint32_t empties() const noexcept { return match(pattern(kEmpty)); }
 };
 
 template <class K>
