@@ -3,13 +3,12 @@
 // 15-puzzle a few dozen moves from its goal.
 #include <benchmark/benchmark.h>
 
-#include <absl/container/flat_hash_map.h>
-
 #include <cstdint>
 #include <deque>
 #include <stdexcept>
 #include <string>
 
+#include "quorvantile/flat_table.hpp"
 #include "quorvantile/graph/grid.hpp"
 #include "quorvantile/heuristic.hpp"
 #include "quorvantile/puzzles/npuzzle.hpp"
@@ -75,7 +74,7 @@ void BM_GridAstarManhattan(benchmark::State& state) {
 
 // The first state met at the given distance by a breadth-first walk back from the goal.
 ByteState state_at_depth(const NPuzzle& p, std::size_t depth) {
-  absl::flat_hash_map<ByteState, std::size_t, FxHash> dist;
+  FlatMap<ByteState, std::size_t, FxHash> dist;
   std::deque<ByteState> queue{p.goal()};
   dist[p.goal()] = 0;
   while (!queue.empty()) {

@@ -7,8 +7,6 @@
 // it, makes converting a large result several times cheaper in time and memory.
 // Callers see equal values either way: the identity of ints, floats and node
 // tuples is not part of the interface.
-#include <absl/container/flat_hash_map.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -16,6 +14,7 @@
 #include <vector>
 
 #include "binding/binding.hpp"
+#include "quorvantile/flat_table.hpp"
 #include "quorvantile/search.hpp"
 #include "quorvantile/traits.hpp"
 
@@ -153,7 +152,7 @@ class NodeObjects<Cell> {
   std::int64_t row0_ = 0, col0_ = 0;
   std::uint64_t rows_ = 0, cols_ = 0;
   ObjectSlots cells_;  // row-major over the box; empty when the box is too big
-  absl::flat_hash_map<Cell, PyObject*, FxHash> sparse_;
+  FlatMap<Cell, PyObject*, FxHash> sparse_;
   IntObjects coords_;
 };
 
