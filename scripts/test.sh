@@ -15,6 +15,14 @@ if [ ! -f "$module_dir/quorvantile_native.abi3.so" ]; then
   echo "no module at $module_dir/quorvantile_native.abi3.so" >&2
   exit 1
 fi
+# Beside ICU and the C and C++ runtimes the module needs no shared library
+# (Abseil is linked in), so a wheel of it runs wherever those are.
+extra=$(readelf -d "$module_dir/quorvantile_native.abi3.so" | sed -n 's/.*Shared library: \[\(.*\)\]/\1/p' |
+  grep -v -E '^(libicuuc|libstdc\+\+|libm|libgcc_s|libc|ld-linux[-a-z0-9_]*)\.so' || true)
+if [ -n "$extra" ]; then
+  echo "the module needs unexpected shared libraries: $extra" >&2
+  exit 1
+fi
 PYTHONPATH="$module_dir" "$PYTHON" -m pytest -q -p no:cacheprovider python/tests
 smoke_pythons | while read -r py; do
   "$py" -c 'import sys; sys.exit(sys.version_info < (3, 9))' 2>/dev/null || continue

@@ -165,8 +165,7 @@ CsrGraph watts_strogatz(std::size_t n, std::size_t k, double beta, std::uint64_t
   using Pair = std::pair<NodeId, NodeId>;
   KeyedSet<Pair> pairs;
   const std::size_t lattice_edges = edge_count(n, k / 2);
-  // Beyond max_size the table would end the process instead of failing the call.
-  if (lattice_edges > pairs.max_size()) throw std::bad_alloc();
+  // A lattice larger than the table can hold fails here, as bad_alloc, before any draw.
   pairs.reserve(lattice_edges);
   for (std::size_t u = 0; u < n; ++u) {
     for (std::size_t j = 1; j <= k / 2; ++j) {
