@@ -86,6 +86,10 @@ struct SearchOptions {
   std::optional<std::size_t> max_nodes;
   bool record = true;
   bool reopen = false;
+  // Run on a store indexed by node rather than hashed: the space's own
+  // (`G::DenseStore`, the grid's) when it names one, else the generic one. Taken
+  // only when the start has an index. The binding asks for it on grids alone:
+  // elsewhere the path-walk bound differs with a loop of parent links.
   bool dense = false;
 };
 
