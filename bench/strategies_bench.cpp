@@ -1,7 +1,7 @@
 // Expansions per second of the strategy drivers: IDA* with the Manhattan
 // estimate on a 15-puzzle board of 40 moves (about 10^6 expansions), on packed
-// boards and on the general walk, and the
-// bidirectional search corner to corner across an open 1000 x 1000 grid.
+// boards and on the general walk, and the bidirectional search corner to corner
+// across an open 1000 x 1000 grid.
 #include <benchmark/benchmark.h>
 
 #include "quorvantile/graph/grid.hpp"
