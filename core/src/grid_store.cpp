@@ -15,8 +15,10 @@ namespace {
 constexpr std::size_t kHugePage = std::size_t(2) << 20;
 }  // namespace
 
+bool ZeroedBlock::is_mapped(std::size_t bytes) noexcept { return bytes >= kHugePage; }
+
 ZeroedBlock::ZeroedBlock(std::size_t bytes) {
-  if (bytes < kHugePage) {
+  if (!is_mapped(bytes)) {
     data_ = std::calloc(bytes == 0 ? 1 : bytes, 1);
     if (data_ == nullptr) throw std::bad_alloc();
     return;
@@ -72,10 +74,11 @@ GridStore::GridStore(std::int64_t width, std::int64_t height)
       cells_(std::size_t(width_ * std::uint64_t(std::max<std::int64_t>(height, 0)))) {
   if (cells_ > (SIZE_MAX - 2 * kHugePage) / (sizeof(double) + 1)) throw std::bad_alloc();
   // The flag bytes come first, padded so that g starts on a huge-page boundary
-  // when the block is large enough to be mapped.
-  const bool large = cells_ * (sizeof(double) + 1) >= kHugePage;
-  const std::size_t flag_bytes = round_up(cells_, large ? kHugePage : sizeof(double));
-  block_ = ZeroedBlock(flag_bytes + cells_ * sizeof(double));
+  // when the block is mapped (padding more keeps it mapped).
+  const std::size_t g_bytes = cells_ * sizeof(double);
+  const bool mapped = ZeroedBlock::is_mapped(round_up(cells_, sizeof(double)) + g_bytes);
+  const std::size_t flag_bytes = round_up(cells_, mapped ? kHugePage : sizeof(double));
+  block_ = ZeroedBlock(flag_bytes + g_bytes);
   flags_ = static_cast<std::uint8_t*>(block_.data());
   g_ = reinterpret_cast<double*>(flags_ + flag_bytes);
   // A search reads the flags of a cell before it writes them, so untouched flag

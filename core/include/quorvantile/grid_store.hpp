@@ -30,6 +30,9 @@ class ZeroedBlock {
   ZeroedBlock& operator=(ZeroedBlock&& other) noexcept;
 
   void* data() const noexcept { return data_; }
+  // Whether a block of this size is mapped (and begins on a huge page) rather
+  // than taken from the allocator.
+  static bool is_mapped(std::size_t bytes) noexcept;
 
  private:
   void release() noexcept;
