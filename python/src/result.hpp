@@ -50,8 +50,9 @@ Ref wrap_result(PySearchResult&& record);
 }  // namespace detail
 
 // Converts a finished core result (consumed) into a new SearchResult object.
-// Each distinct node, g value and frontier size becomes one Python object that
-// the path, trace and tree share.
+// Cells and graph nodes, and most repeated g values and frontier sizes, become
+// one Python object each that the path, trace and tree share (result_objects.hpp);
+// other nodes are built afresh at each mention.
 template <class N>
 Ref to_py_result(SearchResult<N>&& result) {
   using namespace detail;

@@ -97,8 +97,8 @@ NodeObjects<Cell>::NodeObjects(const SearchResult<Cell>& result) : coords_(0) {
   col0_ = b.col0;
   rows_ = b.rows();
   cols_ = b.cols();
-  // Both sides are below 2^32, so the product cannot wrap.
-  if (rows_ * cols_ <= limit) cells_ = ObjectSlots(std::size_t(rows_ * cols_));
+  // Compared by division: each side may reach 2^32, and the product would wrap.
+  if (cols_ != 0 && rows_ <= limit / cols_) cells_ = ObjectSlots(std::size_t(rows_ * cols_));
   coords_ = IntObjects(coord_limit(b, limit));
 }
 

@@ -3,7 +3,6 @@
 // takes, the resolved heuristic argument, the edge-list checks, and reading the
 // tuning arguments into RunOptions.
 #include <cstdint>
-#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -38,17 +37,13 @@ std::vector<Edge> to_edges(PyObject* obj);
 // ValueError at the first edge with an endpoint not below num_nodes.
 void check_edges(std::uint64_t num_nodes, const std::vector<Edge>& edges);
 
-// `beam_width` None (or absent) keeps every candidate.
-inline std::size_t beam_width_or_all(std::optional<std::uint64_t> width) {
-  return width.value_or(std::numeric_limits<std::size_t>::max());
-}
-
 // Reads weight, beam_width, depth_limit and max_nodes.
 template <const auto& Table>
 RunOptions read_tuning(const BoundArgs<Table>& a) {
   RunOptions opts;
   opts.weight = a.template get<"weight">(to_real);
-  opts.beam_width = beam_width_or_all(a.template get<"beam_width">(to_optional_count));
+  // None (or absent) keeps RunOptions' width, which keeps every candidate.
+  opts.beam_width = a.template get<"beam_width">(to_optional_count).value_or(opts.beam_width);
   opts.depth_limit = a.template get<"depth_limit">(to_optional_count);
   opts.max_nodes = a.template get<"max_nodes">(to_optional_count);
   return opts;

@@ -38,10 +38,10 @@
 //
 // Adding a class:
 //   1. A C++ value type T for the instance (members may be Refs).
-//   2. Static getter functions `PyObject* get_x(PyObject* self, void*)` wrapped
-//      in guarded(), a static null-terminated PyGetSetDef table with empty-string
-//      docs and null setters (read-only), methods as rows made with method_def
-//      from a table named "Class.method", where `self` is the instance
+//   2. A reader `Ref get_x(const T&)` per attribute, listed as
+//      `attribute<T, &get_x>("x")` in a static PyGetSetDef table ending in a null
+//      row (read-only, empty docs), and methods as rows made with method_def from
+//      a table named "Class.method", where `self` is the instance
 //      (value_of<T>(self)).
 //   3. `Ref make_x_class()` returning make_class<T>(ClassSpec{...}); module.cpp
 //      calls it at start-up and keeps the type in module_state.

@@ -1,6 +1,8 @@
 #include "binding/convert.hpp"
 
 #include <limits>
+#include <optional>
+#include <utility>
 
 namespace quorvantile::py {
 
@@ -16,15 +18,14 @@ PyError wrong_type(PyObject* obj, const char* target) {
   return PyError::type_error(std::move(message));
 }
 
-std::string to_text(PyObject* obj) {
-  if (!PyUnicode_Check(obj)) throw wrong_type(obj, "PyString");
-  return utf8(obj);
-}
-
 HeldText to_held_text(PyObject* obj) {
   if (!PyUnicode_Check(obj)) throw wrong_type(obj, "PyString");
-  return utf8_held(obj);
+  std::optional<HeldText> held = utf8_held_or_pending(obj);
+  if (!held) throw_pending();
+  return std::move(*held);
 }
+
+std::string to_text(PyObject* obj) { return std::string(to_held_text(obj).text); }
 
 namespace {
 // numpy's bool_ (and its 2.x name, bool): accepted as a flag through __bool__.

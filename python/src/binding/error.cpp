@@ -131,19 +131,11 @@ std::optional<HeldText> held_text(PyObject* bytes) {
 
 std::optional<HeldText> utf8_held_or_pending(PyObject* str) { return held_text(PyUnicode_AsUTF8String(str)); }
 
-HeldText utf8_held(PyObject* str) {
-  std::optional<HeldText> held = utf8_held_or_pending(str);
-  if (!held) throw_pending();
-  return std::move(*held);
-}
-
 std::optional<std::string> utf8_or_pending(PyObject* str) {
   std::optional<HeldText> held = utf8_held_or_pending(str);
   if (!held) return std::nullopt;
   return std::string(held->text);
 }
-
-std::string utf8(PyObject* str) { return std::string(utf8_held(str).text); }
 
 Ref decode_lossy(std::string_view text) {
   return Ref::steal(PyUnicode_DecodeUTF8(text.data(), Py_ssize_t(text.size()), "replace"));

@@ -82,10 +82,8 @@ struct HeldText {
 // text, or nothing with the interpreter's error pending.
 std::optional<HeldText> held_text(PyObject* bytes);
 
-// The UTF-8 text of a str (throws the interpreter's encoding error) ...
-std::string utf8(PyObject* str);
-HeldText utf8_held(PyObject* str);
-// ... or nothing with the interpreter's error pending.
+// The UTF-8 text of a str, or nothing with the interpreter's encoding error
+// pending.
 std::optional<std::string> utf8_or_pending(PyObject* str);
 std::optional<HeldText> utf8_held_or_pending(PyObject* str);
 // UTF-8 text as a new str, undecodable bytes replaced by U+FFFD; empty with the
