@@ -25,3 +25,12 @@ smoke_pythons() {
     if [ -x "$py" ]; then realpath "$py"; fi
   done | sort -u
 }
+
+# Fails the calling script when DIR holds no built module: a module that did not
+# build must fail the tests, not skip them.
+require_module() {
+  if [ ! -f "$1/quorvantile_native.abi3.so" ]; then
+    echo "no module at $1/quorvantile_native.abi3.so" >&2
+    exit 1
+  fi
+}

@@ -18,10 +18,7 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 ASAN_OPTIONS=$asan:detect_leaks=1 ctest --test-dir build-sanitize --output-on-failure -j"$(nproc)"
 
 module_dir=build-sanitize/python
-if [ ! -f "$module_dir/quorvantile_native.abi3.so" ]; then
-  echo "no module at $module_dir/quorvantile_native.abi3.so" >&2
-  exit 1
-fi
+require_module "$module_dir"
 # The interpreter is not built with the sanitizers: their runtimes are preloaded (the
 # ones of the compiler that built the module), Python's own allocator is replaced by
 # malloc so that its objects are checked too, and leak detection is off because the

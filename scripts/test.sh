@@ -10,11 +10,7 @@ scripts/build.sh
 ctest --test-dir build --output-on-failure -j"$(nproc)"
 
 module_dir=build/python
-# A module that did not build fails the command instead of skipping its tests.
-if [ ! -f "$module_dir/quorvantile_native.abi3.so" ]; then
-  echo "no module at $module_dir/quorvantile_native.abi3.so" >&2
-  exit 1
-fi
+require_module "$module_dir"
 # Beside ICU and the C and C++ runtimes the module needs no shared library
 # (Abseil is linked in), so a wheel of it runs wherever those are.
 extra=$(readelf -d "$module_dir/quorvantile_native.abi3.so" | sed -n 's/.*Shared library: \[\(.*\)\]/\1/p' |
