@@ -49,7 +49,7 @@ TEST(AsciiMap, ShapesStartsAndGoals) {
     EXPECT_EQ(goal, c.goal);
     EXPECT_FALSE(grid.diagonal);
     ASSERT_EQ(grid.blocked.size(), std::size_t(c.width) * c.height);
-    ASSERT_EQ(grid.cell_cost.size(), grid.blocked.size());
+    ASSERT_EQ(grid.cell_cost().size(), grid.blocked.size());
   }
 }
 
@@ -66,17 +66,17 @@ TEST(AsciiMap, CellKinds) {
     SCOPED_TRACE(c);
     EXPECT_EQ(grid.blocked[grid.index(0, c)], row0_wall[c]);
     if (!row0_wall[c]) {
-      EXPECT_EQ(grid.cell_cost[grid.index(0, c)], row0_cost[c]);
+      EXPECT_EQ(grid.cell_cost()[grid.index(0, c)], row0_cost[c]);
     }
   }
-  EXPECT_EQ(grid.cell_cost[grid.index(1, 0)], 9.0);
+  EXPECT_EQ(grid.cell_cost()[grid.index(1, 0)], 9.0);
   for (int c = 1; c < 8; ++c) {
     EXPECT_EQ(grid.blocked[grid.index(1, c)], 0);
-    EXPECT_EQ(grid.cell_cost[grid.index(1, c)], 1.0);
+    EXPECT_EQ(grid.cell_cost()[grid.index(1, c)], 1.0);
   }
   // The earlier 'S' (0, 0) is an ordinary free cell.
   EXPECT_EQ(grid.blocked[0], 0);
-  EXPECT_EQ(grid.cell_cost[0], 1.0);
+  EXPECT_EQ(grid.cell_cost()[0], 1.0);
   // The step into a digit cell costs the digit.
   EXPECT_EQ(grid.neighbors({0, 0}), (Succ{{{1, 0}, 9.0}, {{0, 1}, 5.0}}));
   EXPECT_EQ(grid.neighbors({0, 1}), (Succ{{{1, 1}, 1.0}, {{0, 0}, 1.0}, {{0, 2}, 1.0}}));
@@ -100,7 +100,7 @@ TEST(GridSize, Limits) {
   // The largest allowed size passes the check; allocating 19 GB here is not the point.
   GridGraph row(7, 3);
   EXPECT_EQ(row.blocked, std::vector<std::uint8_t>(21, 0));
-  EXPECT_EQ(row.cell_cost, std::vector<double>(21, 1.0));
+  EXPECT_EQ(row.cell_cost(), std::vector<double>(21, 1.0));
 }
 
 TEST(CostGrid, WallsAndCosts) {
@@ -112,8 +112,8 @@ TEST(CostGrid, WallsAndCosts) {
   ASSERT_EQ(g.height, 3);
   const std::vector<std::uint8_t> walls = {0, 1, 1, 0, 1, 0, 1, 1, 1, 1, 1, 1};
   EXPECT_EQ(g.blocked, walls);
-  EXPECT_EQ(g.cell_cost[g.index(1, 1)], 2.5);
-  EXPECT_EQ(g.cell_cost[g.index(0, 3)], tiny);
+  EXPECT_EQ(g.cell_cost()[g.index(1, 1)], 2.5);
+  EXPECT_EQ(g.cell_cost()[g.index(0, 3)], tiny);
   EXPECT_EQ(g.neighbors({0, 0}), Succ{});
   EXPECT_EQ(g.neighbors({0, 3}), Succ{});
 
@@ -157,6 +157,38 @@ TEST(GridMoves, OrderCostsAndCorners) {
   EXPECT_EQ(open.neighbors({lo, lo}), Succ{});
   EXPECT_EQ(open.neighbors({hi, hi}), Succ{});
   EXPECT_EQ(open.neighbors({-1, 1}), (Succ{{{0, 1}, 1.0}}));
+}
+
+// Grids whose entry costs are all 1.0 skip reading them; every builder must say
+// so only when it is true, or steps would cost 1.0 where the grid says otherwise.
+TEST(GridMoves, StepCostsFollowTheCostsWhateverTheBuilder) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  struct Case {
+    const char* name;
+    GridGraph grid;
+    bool unit;
+  };
+  Case cases[] = {
+      {"empty grid", GridGraph(3, 2), true},
+      {"map without digits", GridGraph::from_ascii("S.#\n.1G").grid, true},
+      {"map with a 2", GridGraph::from_ascii("S.#\n.2G").grid, false},
+      {"map with a 9 after non-ASCII", GridGraph::from_ascii("S\xc3\xa9\n9G").grid, false},
+      {"unit cost matrix with walls", GridGraph::from_costs({{1, 0, 1}, {nan, 1, 1}}), true},
+      {"cost matrix", GridGraph::from_costs({{1, 1, 1}, {1, 1, 0.5}}), false},
+  };
+  for (Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.grid.diagonal = true;
+    EXPECT_EQ(c.grid.unit_costs(), c.unit);
+    for (std::int32_t r = 0; r < c.grid.height; ++r) {
+      for (std::int32_t col = 0; col < c.grid.width; ++col) {
+        for (const auto& [to, cost] : c.grid.neighbors({r, col})) {
+          const double entry = c.grid.cell_cost()[c.grid.index(to.row, to.col)];
+          EXPECT_EQ(cost, (to.row != r && to.col != col) ? entry * 1.4142135623730951 : entry);
+        }
+      }
+    }
+  }
 }
 
 TEST(GridMoves, AppendsWithoutClearing) {

@@ -54,7 +54,7 @@ TEST(RandomMaze, StartGoalAndGrid) {
   EXPECT_FALSE(m.grid.diagonal);
   EXPECT_TRUE(m.grid.is_open(0, 0));
   EXPECT_TRUE(m.grid.is_open(4, 6));
-  for (double cost : m.grid.cell_cost) EXPECT_EQ(cost, 1.0);
+  for (double cost : m.grid.cell_cost()) EXPECT_EQ(cost, 1.0);
 }
 
 // One draw per cell whatever the density: raising it only adds walls.

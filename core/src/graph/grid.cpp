@@ -39,7 +39,7 @@ GridGraph::GridGraph(std::int64_t w, std::int64_t h, std::nullptr_t) {
   check_size(w, h);
   const std::size_t cells = std::size_t(w) * std::size_t(h);
   blocked.assign(cells, 0);
-  cell_cost.assign(cells, 1.0);
+  cell_cost_.assign(cells, 1.0);
   width = std::int32_t(w);
   height = std::int32_t(h);
 }
@@ -103,9 +103,11 @@ MapShape measure(std::string_view text) {
 struct CellTables {
   std::array<std::uint8_t, 256> wall{};
   std::array<double, 256> cost{};
+  std::array<std::uint8_t, 256> not_unit{};  // 1 where the cost is not 1.0
   constexpr CellTables() {
     for (double& c : cost) c = 1.0;
     for (int d = 1; d <= 9; ++d) cost['0' + d] = double(d);
+    for (int d = 2; d <= 9; ++d) not_unit['0' + d] = 1;
     wall['#'] = 1;
   }
 };
@@ -123,16 +125,18 @@ GridTask GridGraph::from_ascii(std::string_view text) {
 
   std::optional<Cell> start;
   std::optional<Cell> goal;
+  std::uint8_t not_unit = 0;
   std::int32_t row = 0;
   for_each_line(text, shape.first_row_at, [&](std::string_view line) {
     std::uint8_t* wall = grid.blocked.data() + grid.index(row, 0);
-    double* cost = grid.cell_cost.data() + grid.index(row, 0);
+    double* cost = grid.cell_cost_.data() + grid.index(row, 0);
     if (char_count(line) == line.size()) {
-      // One byte per character: a table look-up per cell, no branches.
+      // One byte per character: table look-ups per cell, no branches.
       for (std::size_t k = 0; k < line.size(); ++k) {
         const unsigned char b = static_cast<unsigned char>(line[k]);
         wall[k] = kCells.wall[b];
         cost[k] = kCells.cost[b];
+        not_unit |= kCells.not_unit[b];
       }
     } else {
       std::size_t col = 0;
@@ -140,6 +144,7 @@ GridTask GridGraph::from_ascii(std::string_view text) {
         if (is_continuation(b)) continue;  // part of a non-ASCII character: a free cell
         wall[col] = kCells.wall[b];
         cost[col] = kCells.cost[b];
+        not_unit |= kCells.not_unit[b];
         ++col;
       }
     }
@@ -154,6 +159,7 @@ GridTask GridGraph::from_ascii(std::string_view text) {
   });
   if (!start) stop("ASCII map must contain a start cell 'S'");
   if (!goal) stop("ASCII map must contain a goal cell 'G'");
+  grid.unit_costs_ = not_unit == 0;
   return GridTask{std::move(grid), *start, *goal};
 }
 
@@ -168,7 +174,8 @@ GridGraph GridGraph::from_costs(const std::vector<std::vector<double>>& rows) {
       const std::size_t i = grid.index(std::int64_t(r), std::int64_t(c));
       // NaN fails both comparisons, so it becomes a wall with zeros and infinities.
       if (c < rows[r].size() && rows[r][c] > 0.0 && rows[r][c] < HUGE_VAL) {
-        grid.cell_cost[i] = rows[r][c];
+        grid.cell_cost_[i] = rows[r][c];
+        if (rows[r][c] != 1.0) grid.unit_costs_ = false;
       } else {
         grid.blocked[i] = 1;
       }
