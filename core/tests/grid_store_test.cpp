@@ -58,20 +58,44 @@ TEST(GridStore, ParentInEveryDirection) {
   }
 }
 
-TEST(GridStore, BlocksAreZeroFilledWhateverTheirSize) {
+TEST(GridStore, BlocksHoldTheirBytesWhateverTheirSize) {
   for (std::size_t bytes : {std::size_t(0), std::size_t(100), std::size_t(5) << 20}) {
-    ZeroedBlock block(bytes);
+    StoreBlock block(bytes);
     auto* p = static_cast<unsigned char*>(block.data());
     ASSERT_NE(p, nullptr);
-    for (std::size_t i = 0; i < bytes; i += 4093) EXPECT_EQ(p[i], 0) << i;
     if (bytes > 0) {
       std::memset(p, 0xAB, bytes);
       EXPECT_EQ(p[bytes - 1], 0xAB);
     }
-    ZeroedBlock moved(std::move(block));
+    StoreBlock moved(std::move(block));
     EXPECT_EQ(moved.data(), p);
     EXPECT_EQ(block.data(), nullptr);
   }
+}
+
+// A large store's memory is handed to the next store of the same size; that
+// store must start as clean as one on fresh memory.
+TEST(GridStore, AStoreOnReusedMemoryStartsClean) {
+  const std::int64_t width = 2000;
+  const std::int64_t height = 1000;
+  const Cell last{std::int32_t(height - 1), std::int32_t(width - 1)};
+  const Cell before_last{last.row, last.col - 1};
+  {
+    GridStore used(width, height);
+    used.reach({0, 0}, nullptr, 0.0);
+    used.reach(before_last, nullptr, 4.0);
+    used.reach(last, &before_last, 5.0);
+    ASSERT_TRUE(used.close(last));
+  }
+  GridStore next(width, height);
+  for (const Cell& c : {Cell{0, 0}, before_last, last}) {
+    EXPECT_EQ(next.status(c).kind, NodeStatus::Unseen);
+    EXPECT_EQ(next.parent(c), std::nullopt);
+  }
+
+  const std::size_t bytes = std::size_t(24) << 20;
+  const void* kept = StoreBlock(bytes).data();
+  EXPECT_EQ(StoreBlock(bytes).data(), kept) << "a freed block of the same size is reused";
 }
 
 // A heuristic that overestimates in a pattern across the grid, so that closed

@@ -1,6 +1,7 @@
 #pragma once
-// The node store of a grid search: flat arrays indexed by cell, allocated
-// zero-filled in one piece so that the pages a search never touches cost nothing.
+// The node store of a grid search: flat arrays indexed by cell, in one block.
+// Only the flag bytes are cleared up front; the g of a cell is written before it
+// is read, so the pages of g a search never reaches cost nothing.
 //
 // Per cell it keeps g and one byte: bit 0 "reached", bit 1 "closed", and in the
 // high nibble the direction of the parent (0 for none, else 1 + the index of the
@@ -17,17 +18,19 @@
 
 namespace quorvantile {
 
-// Zero-filled memory that is never copied or grown. Large blocks are mapped
-// straight from the kernel and asked for huge pages: fewer page faults, so
-// fewer trips through the process-wide memory-map lock when threads search at once.
-class ZeroedBlock {
+// Memory that its owner fills in itself: the content is unspecified. Large
+// blocks are mapped from the kernel in whole huge pages (fewer page faults), and
+// when one is freed its mapping is kept for the next block of the same size
+// instead of unmapped: the kernel zeroes every page of a fresh mapping, and with
+// searches running side by side that zeroing scaled worse than the searches.
+class StoreBlock {
  public:
-  ZeroedBlock() noexcept = default;
+  StoreBlock() noexcept = default;
   // Throws std::bad_alloc when the memory cannot be had.
-  explicit ZeroedBlock(std::size_t bytes);
-  ~ZeroedBlock();
-  ZeroedBlock(ZeroedBlock&& other) noexcept;
-  ZeroedBlock& operator=(ZeroedBlock&& other) noexcept;
+  explicit StoreBlock(std::size_t bytes);
+  ~StoreBlock();
+  StoreBlock(StoreBlock&& other) noexcept;
+  StoreBlock& operator=(StoreBlock&& other) noexcept;
 
   void* data() const noexcept { return data_; }
   // Whether a block of this size is mapped (and begins on a huge page) rather
@@ -89,7 +92,7 @@ class GridStore {
 
   std::uint64_t width_;
   std::size_t cells_;
-  ZeroedBlock block_;  // the flag bytes, then g for every cell
+  StoreBlock block_;  // the flag bytes, then g for every cell
   std::uint8_t* flags_;
   double* g_;
 };
