@@ -58,21 +58,6 @@ TEST(GridStore, ParentInEveryDirection) {
   }
 }
 
-TEST(GridStore, BlocksHoldTheirBytesWhateverTheirSize) {
-  for (std::size_t bytes : {std::size_t(0), std::size_t(100), std::size_t(5) << 20}) {
-    StoreBlock block(bytes);
-    auto* p = static_cast<unsigned char*>(block.data());
-    ASSERT_NE(p, nullptr);
-    if (bytes > 0) {
-      std::memset(p, 0xAB, bytes);
-      EXPECT_EQ(p[bytes - 1], 0xAB);
-    }
-    StoreBlock moved(std::move(block));
-    EXPECT_EQ(moved.data(), p);
-    EXPECT_EQ(block.data(), nullptr);
-  }
-}
-
 // A large store's memory is handed to the next store of the same size; that
 // store must start as clean as one on fresh memory.
 TEST(GridStore, AStoreOnReusedMemoryStartsClean) {
@@ -92,10 +77,6 @@ TEST(GridStore, AStoreOnReusedMemoryStartsClean) {
     EXPECT_EQ(next.status(c).kind, NodeStatus::Unseen);
     EXPECT_EQ(next.parent(c), std::nullopt);
   }
-
-  const std::size_t bytes = std::size_t(24) << 20;
-  const void* kept = StoreBlock(bytes).data();
-  EXPECT_EQ(StoreBlock(bytes).data(), kept) << "a freed block of the same size is reused";
 }
 
 // A heuristic that overestimates in a pattern across the grid, so that closed

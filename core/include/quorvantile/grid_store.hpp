@@ -13,36 +13,11 @@
 #include <optional>
 #include <vector>
 
+#include "quorvantile/recycled_memory.hpp"
 #include "quorvantile/state.hpp"
 #include "quorvantile/traits.hpp"
 
 namespace quorvantile {
-
-// Memory that its owner fills in itself: the content is unspecified. Large
-// blocks are mapped from the kernel in whole huge pages (fewer page faults), and
-// when one is freed its mapping is kept for the next block of the same size
-// instead of unmapped: the kernel zeroes every page of a fresh mapping, and with
-// searches running side by side that zeroing scaled worse than the searches.
-class StoreBlock {
- public:
-  StoreBlock() noexcept = default;
-  // Throws std::bad_alloc when the memory cannot be had.
-  explicit StoreBlock(std::size_t bytes);
-  ~StoreBlock();
-  StoreBlock(StoreBlock&& other) noexcept;
-  StoreBlock& operator=(StoreBlock&& other) noexcept;
-
-  void* data() const noexcept { return data_; }
-  // Whether a block of this size is mapped (and begins on a huge page) rather
-  // than taken from the allocator.
-  static bool is_mapped(std::size_t bytes) noexcept;
-
- private:
-  void release() noexcept;
-  void* data_ = nullptr;
-  void* mapping_ = nullptr;  // set when mapped (the mapping may begin before data_)
-  std::size_t mapped_bytes_ = 0;
-};
 
 class GridStore {
  public:
@@ -92,7 +67,7 @@ class GridStore {
 
   std::uint64_t width_;
   std::size_t cells_;
-  StoreBlock block_;  // the flag bytes, then g for every cell
+  RecycledBlock block_;  // the flag bytes, then g for every cell
   std::uint8_t* flags_;
   double* g_;
 };
