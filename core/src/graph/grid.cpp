@@ -98,20 +98,19 @@ MapShape measure(std::string_view text) {
   return shape;
 }
 
-// What a map character makes of its cell, by byte: walls, and entry costs of the
-// digits '1'..'9' (every other character is a free cell of cost 1).
-struct CellTables {
-  std::array<std::uint8_t, 256> wall{};
-  std::array<double, 256> cost{};
-  std::array<std::uint8_t, 256> not_unit{};  // 1 where the cost is not 1.0
-  constexpr CellTables() {
-    for (double& c : cost) c = 1.0;
-    for (int d = 1; d <= 9; ++d) cost['0' + d] = double(d);
-    for (int d = 2; d <= 9; ++d) not_unit['0' + d] = 1;
-    wall['#'] = 1;
+// What a map character makes of its cell, by byte: '#' is a wall, a digit
+// '1'..'9' a free cell with that entry cost, any other character a free cell of
+// cost 1. The tests are plain comparisons so that a row's loop vectorises.
+constexpr std::uint8_t is_wall(unsigned char b) { return b == '#'; }
+constexpr std::uint8_t costs_more_than_one(unsigned char b) { return std::uint8_t(b - '2') < 8; }
+struct CostTable {
+  std::array<double, 256> of{};
+  constexpr CostTable() {
+    for (double& c : of) c = 1.0;
+    for (int d = 1; d <= 9; ++d) of['0' + d] = double(d);
   }
 };
-constexpr CellTables kCells;
+constexpr CostTable kCost;
 
 // The column of the character that starts at byte `at` of `line`.
 std::int32_t column_of(std::string_view line, std::size_t at) { return std::int32_t(char_count(line.substr(0, at))); }
@@ -131,20 +130,25 @@ GridTask GridGraph::from_ascii(std::string_view text) {
     std::uint8_t* wall = grid.blocked.data() + grid.index(row, 0);
     double* cost = grid.cell_cost_.data() + grid.index(row, 0);
     if (char_count(line) == line.size()) {
-      // One byte per character: table look-ups per cell, no branches.
+      // One byte per character, no branches. Costs are 1.0 already, so only a
+      // row holding a digit '2'..'9' writes its costs.
+      std::uint8_t row_not_unit = 0;
       for (std::size_t k = 0; k < line.size(); ++k) {
         const unsigned char b = static_cast<unsigned char>(line[k]);
-        wall[k] = kCells.wall[b];
-        cost[k] = kCells.cost[b];
-        not_unit |= kCells.not_unit[b];
+        wall[k] = is_wall(b);
+        row_not_unit |= costs_more_than_one(b);
       }
+      if (row_not_unit) {
+        for (std::size_t k = 0; k < line.size(); ++k) cost[k] = kCost.of[static_cast<unsigned char>(line[k])];
+      }
+      not_unit |= row_not_unit;
     } else {
       std::size_t col = 0;
       for (unsigned char b : line) {
         if (is_continuation(b)) continue;  // part of a non-ASCII character: a free cell
-        wall[col] = kCells.wall[b];
-        cost[col] = kCells.cost[b];
-        not_unit |= kCells.not_unit[b];
+        wall[col] = is_wall(b);
+        cost[col] = kCost.of[b];
+        not_unit |= costs_more_than_one(b);
         ++col;
       }
     }
