@@ -29,19 +29,10 @@ Ref atomic(Ref tuple) {
   return tuple;
 }
 
-Ref tuple2(Ref a, Ref b) {
-  Ref t = check(PyTuple_New(2));
-  PyTuple_SetItem(t.get(), 0, a.release());
-  PyTuple_SetItem(t.get(), 1, b.release());
-  return atomic(std::move(t));
-}
+// Packed from borrowed references: one call instead of one per item. The
+// items' own references are dropped when a and b go out of scope.
+Ref tuple2(Ref a, Ref b) { return atomic(check(PyTuple_Pack(2, a.get(), b.get()))); }
 
-Ref tuple3(Ref a, Ref b, Ref c) {
-  Ref t = check(PyTuple_New(3));
-  PyTuple_SetItem(t.get(), 0, a.release());
-  PyTuple_SetItem(t.get(), 1, b.release());
-  PyTuple_SetItem(t.get(), 2, c.release());
-  return atomic(std::move(t));
-}
+Ref tuple3(Ref a, Ref b, Ref c) { return atomic(check(PyTuple_Pack(3, a.get(), b.get(), c.get()))); }
 
 }  // namespace quorvantile::py
