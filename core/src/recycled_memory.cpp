@@ -1,5 +1,6 @@
 #include "quorvantile/recycled_memory.hpp"
 
+#include <pthread.h>
 #include <sys/mman.h>
 
 #include <algorithm>
@@ -61,6 +62,9 @@ class Parking {
 
   static void unmap(Mapping m) noexcept { munmap(m.base, m.length); }
 
+  void lock() noexcept { mutex_.lock(); }
+  void unlock() noexcept { mutex_.unlock(); }
+
  private:
   static constexpr std::size_t kSlots = 16;
   static constexpr std::size_t kBytes = std::size_t(256) << 20;
@@ -82,7 +86,13 @@ class Parking {
 
 // Never destroyed: a thread may still free a block while the process exits.
 Parking& parking() {
-  static Parking* const kept = new Parking;
+  static Parking* const kept = [] {
+    auto* p = new Parking;
+    // A fork while another thread holds the lock would leave the child's copy
+    // locked for good: the forking thread takes it first and lets go on both sides.
+    pthread_atfork([] { parking().lock(); }, [] { parking().unlock(); }, [] { parking().unlock(); });
+    return p;
+  }();
   return *kept;
 }
 
