@@ -12,8 +12,6 @@
 // are marked MADV_FREE, so the kernel may take their pages back when memory runs
 // short. The content of a block is therefore unspecified: its owner fills it in.
 #include <cstddef>
-#include <cstdint>
-#include <new>
 #include <utility>
 
 namespace quorvantile {
