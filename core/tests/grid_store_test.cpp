@@ -58,8 +58,8 @@ TEST(GridStore, ParentInEveryDirection) {
   }
 }
 
-// A large store's memory is handed to the next store of the same size; that
-// store must start as clean as one on fresh memory.
+// The allocator hands a freed store's memory to the next store of the same size;
+// that store must start as clean as one on fresh memory.
 TEST(GridStore, AStoreOnReusedMemoryStartsClean) {
   const std::int64_t width = 2000;
   const std::int64_t height = 1000;

@@ -79,3 +79,77 @@ def test_memory_error_leaves_nothing_behind():
         assert r["outcome"] in expected, r
         assert abs(r["after"] - r["before"]) < 4 * 2**20, r
         assert r["small"] == 7.0, r
+
+
+def run_child(script):
+    env = {**os.environ, "PYTHONPATH": os.pathsep.join(sys.path)}
+    run = subprocess.run([sys.executable, "-c", script], capture_output=True, text=True, env=env, timeout=120)
+    assert run.returncode == 0, run.stderr
+    return run.stdout
+
+
+OPEN_GRID = r"""
+def open_grid(side):
+    rows = ["." * side] * side
+    rows[0] = "S" + "." * (side - 1)
+    rows[-1] = "." * (side - 1) + "G"
+    return "\n".join(rows)
+"""
+
+HELD = OPEN_GRID + r"""
+import ctypes, gc
+import quorvantile_native as q
+
+libc = ctypes.CDLL(None)
+
+def held():
+    # Resident bytes in anonymous mappings of 2 MiB and more: what the allocator
+    # maps for large blocks, and whatever else a search might keep mapped.
+    total = size = 0
+    anonymous = False
+    with open("/proc/self/smaps") as f:
+        for line in f:
+            fields = line.split()
+            if "-" in fields[0] and ":" not in fields[0]:
+                lo, hi = (int(x, 16) for x in fields[0].split("-"))
+                size, anonymous = hi - lo, len(fields) < 6
+            elif fields[0] == "Rss:" and anonymous and size >= 2 << 20:
+                total += int(fields[1]) * 1024
+    return total
+
+gc.collect(); libc.malloc_trim(0)
+before = held()
+for side in (4000, 3000, 2000, 1500, 3900, 700):
+    text = open_grid(side)
+    assert q.search_grid(text, algorithm="bfs", record=False).found
+    del text
+gc.collect(); libc.malloc_trim(0)
+print(held() - before)
+"""
+
+# Two calls of different kinds under an address-space limit: the grid search must
+# give its memory back so that the graph search fits where it would fit alone.
+UNRELATED = OPEN_GRID + r"""
+import os, resource
+import quorvantile_native as q
+
+text = open_grid(4000)
+mapped = int(open("/proc/self/statm").read().split()[0]) * os.sysconf("SC_PAGE_SIZE")
+resource.setrlimit(resource.RLIMIT_AS, (mapped + (700 << 20), resource.RLIM_INFINITY))
+assert q.search_grid(text, algorithm="bfs", record=False).found
+del text
+print(q.search_graph(40_000_000, [(0, 1, 1.0)], 0, 1).path)
+"""
+
+
+# AddressSanitizer keeps freed memory in quarantine, so only a plain allocator
+# shows what a call gives back.
+@pytest.mark.skipif(os.environ.get("QUORVANTILE_SANITIZED") == "1",
+                    reason="AddressSanitizer keeps freed memory in quarantine")
+def test_big_grid_searches_keep_no_memory():
+    assert int(run_child(HELD)) <= 16 * 2**20
+
+
+@pytest.mark.needs_bad_alloc
+def test_a_grid_search_leaves_room_for_the_next_call():
+    assert run_child(UNRELATED).strip() == "[0, 1]"

@@ -1,6 +1,7 @@
 #pragma once
-// The node store of a grid search: flat arrays indexed by cell, in one block.
-// Only the flag bytes are cleared up front; the g of a cell is written before it
+// The node store of a grid search: flat arrays indexed by cell, in one block
+// that the store owns alone and frees with itself, so nothing of it outlives the
+// search. Only the flag bytes are cleared up front; the g of a cell is written before it
 // is read, so the pages of g a search never reaches cost nothing.
 //
 // Per cell it keeps g and one byte: bit 0 "reached", bit 1 "closed", and in the
@@ -13,7 +14,6 @@
 #include <optional>
 #include <vector>
 
-#include "quorvantile/recycled_memory.hpp"
 #include "quorvantile/state.hpp"
 #include "quorvantile/traits.hpp"
 
@@ -65,9 +65,27 @@ class GridStore {
     return std::size_t(std::uint64_t(std::uint32_t(c.row)) * width_ + std::uint32_t(c.col));
   }
 
+  // Memory of its own: a large block is mapped for the store alone and unmapped
+  // when the store goes; a small one comes from the allocator.
+  class Block {
+   public:
+    explicit Block(std::size_t bytes);
+    ~Block();
+    Block(const Block&) = delete;
+    Block& operator=(const Block&) = delete;
+    void* data() const noexcept { return data_; }
+
+   private:
+    void* data_;
+    std::size_t mapped_;  // the mapping's length, 0 when from the allocator
+  };
+
+  // Throws std::bad_alloc when the store's size does not fit a size_t.
+  static std::size_t flag_bytes(std::size_t cells);
+
   std::uint64_t width_;
   std::size_t cells_;
-  RecycledBlock block_;  // the flag bytes, then g for every cell
+  Block block_;  // the flag bytes, then g for every cell
   std::uint8_t* flags_;
   double* g_;
 };
