@@ -92,7 +92,6 @@ TEST(BarabasiAlbert, GoldenTreesWithOneEdgePerNode) {
             (Pairs{{0, 1}, {0, 2}, {1, 6}, {2, 3}, {2, 7}, {3, 4}, {3, 5}}));
   EXPECT_EQ(sorted(edge_pairs(barabasi_albert(8, 1, 42))),
             (Pairs{{0, 1}, {1, 2}, {1, 3}, {1, 5}, {1, 7}, {2, 4}, {2, 6}}));
-  // Fixed by the seed although each target set is keyed afresh.
   EXPECT_EQ(edge_pairs(barabasi_albert(200, 1, 5)), edge_pairs(barabasi_albert(200, 1, 5)));
 }
 
@@ -144,6 +143,19 @@ TEST(WattsStrogatz, RewiringKeepsTheCount) {
   // Full rewiring of a 3-node lattice (k = 2, all three pairs) can only give the
   // triangle back: each rewire must pick the one free node.
   EXPECT_EQ(sorted(edge_pairs(watts_strogatz(3, 2, 1.0, 8))), (Pairs{{0, 1}, {0, 2}, {1, 2}}));
+}
+
+// With rewiring and with several targets per node the graph still follows from
+// the seed alone: the lattice's order and the order of drawing decide, never the
+// layout of a hash set.
+TEST(Generators, GoldenRewiredAndAttachedGraphs) {
+  EXPECT_EQ(edge_pairs(watts_strogatz(10, 4, 0.5, 7)),
+            (Pairs{{0, 1}, {0, 2}, {0, 7}, {0, 8}, {0, 9}, {1, 2}, {1, 4}, {1, 8}, {2, 3}, {2, 4},
+                   {2, 5}, {2, 6}, {3, 4}, {3, 6}, {4, 7}, {4, 8}, {5, 6}, {5, 7}, {6, 7}, {8, 9}}));
+  EXPECT_EQ(edge_pairs(barabasi_albert(12, 3, 1)),
+            (Pairs{{0, 1}, {0, 2}, {0, 3}, {0, 4}, {0, 6}, {0, 8}, {0, 10}, {1, 2}, {1, 3}, {1, 4},
+                   {1, 6}, {1, 9}, {1, 11}, {2, 3}, {2, 4}, {2, 5}, {2, 6}, {2, 7}, {2, 9}, {2, 10},
+                   {2, 11}, {3, 5}, {4, 5}, {4, 7}, {4, 8}, {4, 9}, {5, 11}, {6, 7}, {7, 8}, {7, 10}}));
 }
 
 TEST(Generators, StopsBeforeAnyDraw) {

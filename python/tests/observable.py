@@ -268,9 +268,8 @@ def cases():
     table["ladder/error/length"] = lambda log: q.search_wordladder("cold", "warmer", words)
 
     table["gen/er"] = lambda log: q.gen_erdos_renyi(40, 0.1, 42)
-    # These two draw from randomly keyed sets, so only their edge counts are fixed.
-    table["gen/ws"] = lambda log: len(q.gen_watts_strogatz(30, 4, 0.3, 7))
-    table["gen/ba"] = lambda log: len(q.gen_barabasi_albert(40, 3, 42))
+    table["gen/ws"] = lambda log: q.gen_watts_strogatz(30, 4, 0.3, 7)
+    table["gen/ba"] = lambda log: q.gen_barabasi_albert(40, 3, 42)
     table["gen/maze"] = lambda log: q.random_maze_ascii(21, 9, 0.3, 3)
     table["gen/samples"] = lambda log: [q.sample_maze("open"), q.sample_maze("wall")]
 

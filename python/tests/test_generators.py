@@ -1,4 +1,7 @@
 """The seeded graph generators and the random maze."""
+import os
+import subprocess
+import sys
 import time
 
 import pytest
@@ -51,6 +54,37 @@ def test_barabasi_albert_one_edge_per_node(seed, expected):
     check_shape(edges)
     assert pairs(edges) == expected
     assert q.gen_barabasi_albert(8, 1, seed) == edges
+
+
+# Watts-Strogatz and Barabasi-Albert with m >= 2 go through sets of pairs and
+# nodes; their output must follow from the seed alone, never from a set's layout.
+def test_watts_strogatz_and_barabasi_albert_golden():
+    assert pairs(q.gen_watts_strogatz(10, 4, 0.5, 7)) == [
+        (0, 1), (0, 2), (0, 7), (0, 8), (0, 9), (1, 2), (1, 4), (1, 8), (2, 3), (2, 4),
+        (2, 5), (2, 6), (3, 4), (3, 6), (4, 7), (4, 8), (5, 6), (5, 7), (6, 7), (8, 9)]
+    assert pairs(q.gen_barabasi_albert(12, 3, 1)) == [
+        (0, 1), (0, 2), (0, 3), (0, 4), (0, 6), (0, 8), (0, 10), (1, 2), (1, 3), (1, 4),
+        (1, 6), (1, 9), (1, 11), (2, 3), (2, 4), (2, 5), (2, 6), (2, 7), (2, 9), (2, 10),
+        (2, 11), (3, 5), (4, 5), (4, 7), (4, 8), (4, 9), (5, 11), (6, 7), (7, 8), (7, 10)]
+
+
+SAME_SEED = """
+import hashlib, quorvantile_native as q
+calls = [q.gen_watts_strogatz(300, 6, 0.3, 11), q.gen_watts_strogatz(40, 10, 1.0, 2),
+         q.gen_barabasi_albert(300, 4, 5), q.gen_barabasi_albert(60, 2, 8)]
+print(hashlib.sha256(repr(calls).encode()).hexdigest())
+"""
+
+
+def test_one_seed_gives_one_graph_in_every_process():
+    env = {**os.environ, "PYTHONPATH": os.pathsep.join(sys.path)}
+    runs = [subprocess.run([sys.executable, "-c", SAME_SEED], capture_output=True, text=True, env=env, timeout=60)
+            for _ in range(2)]
+    assert all(r.returncode == 0 for r in runs), [r.stderr for r in runs]
+    assert runs[0].stdout == runs[1].stdout
+    # And within this process, where the hash keys have moved on.
+    assert q.gen_barabasi_albert(60, 2, 8) == q.gen_barabasi_albert(60, 2, 8)
+    assert q.gen_watts_strogatz(40, 10, 1.0, 2) == q.gen_watts_strogatz(40, 10, 1.0, 2)
 
 
 @pytest.mark.parametrize("n, m", [(2, 1), (40, 1), (40, 2), (50, 5), (6, 5)])

@@ -1,7 +1,10 @@
 #pragma once
-// SipHash-1-3 under per-set random keys, for the hash sets whose iteration
-// order must not be predictable from outside (and for which nothing of that
-// order may be relied upon).
+// SipHash-1-3 under per-set random keys, for hash sets that hold what a caller
+// hands in. The word ladder's dictionary is one: with keys no one can predict, a
+// hostile word list cannot pile its words onto a few slots and slow the table.
+// Such sets answer membership only. Nothing may follow their iteration order,
+// which changes from set to set and process to process: a seeded generator that
+// did so would give a different graph for the same seed.
 //
 // Keys: each thread draws one key pair from the operating system's randomness
 // when it first needs one; every new set takes the thread's current pair, and

@@ -167,14 +167,18 @@ CsrGraph watts_strogatz(std::size_t n, std::size_t k, double beta, std::uint64_t
   const std::size_t lattice_edges = edge_count(n, k / 2);
   // A lattice larger than the table can hold fails here, as bad_alloc, before any draw.
   pairs.reserve(lattice_edges);
+  std::vector<Pair> lattice;
+  lattice.reserve(lattice_edges);
   for (std::size_t u = 0; u < n; ++u) {
     for (std::size_t j = 1; j <= k / 2; ++j) {
       const std::size_t t = (u + j) % n;
-      pairs.insert({std::min(u, t), std::max(u, t)});
+      const Pair pair{std::min(u, t), std::max(u, t)};
+      if (pairs.insert(pair).second) lattice.push_back(pair);
     }
   }
 
-  const std::vector<Pair> lattice(pairs.begin(), pairs.end());
+  // The set answers membership only; the lattice's own order decides which pair
+  // takes which draws, so the seed alone fixes the graph.
   for (const auto& [a, b] : lattice) {
     if (!(beta > uniform_float(rng))) continue;
     pairs.erase(Pair{a, b});
@@ -189,6 +193,9 @@ CsrGraph watts_strogatz(std::size_t n, std::size_t k, double beta, std::uint64_t
   std::vector<Edge> edges;
   edges.reserve(pairs.size());
   for (const auto& [a, b] : pairs) edges.push_back(Edge{a, b, 1.0});
+  std::sort(edges.begin(), edges.end(), [](const Edge& x, const Edge& y) {
+    return std::pair(x.u, x.v) < std::pair(y.u, y.v);
+  });
   return build(room, n, edges);
 }
 
@@ -209,12 +216,20 @@ CsrGraph barabasi_albert(std::size_t n, std::size_t m, std::uint64_t seed) {
       pool.push_back(v);
     }
   }
+  // picked_for[c] == t once c is a target of t: the targets are taken in the
+  // order they were first drawn, so the pool, and with it the graph, follows from
+  // the seed alone. No node t is below m >= 1, so 0 marks none.
+  std::vector<std::size_t> picked_for(n, 0);
+  std::vector<NodeId> targets;
+  targets.reserve(m);
   for (std::size_t t = m; t < n; ++t) {
-    KeyedSet<NodeId> targets;
+    targets.clear();
     while (targets.size() < m) {
       // Only the second node of a one-edge-per-node graph meets an empty pool.
       const NodeId c = pool.empty() ? 0 : choose(rng, std::span<const NodeId>(pool));
-      targets.insert(c);
+      if (picked_for[c] == t) continue;
+      picked_for[c] = t;
+      targets.push_back(c);
     }
     for (const NodeId c : targets) {
       edges.push_back(Edge{t, c, 1.0});

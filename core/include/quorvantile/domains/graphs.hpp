@@ -24,13 +24,14 @@ CsrGraph erdos_renyi(std::size_t n, double p, std::uint64_t seed);
 
 // A ring lattice joining each node to its next k/2 nodes, each lattice edge then
 // rewired with probability beta to a uniformly drawn node, keeping its smaller end.
-// The edges are visited and listed in the order of a freshly keyed hash set, so one
-// seed need not give one graph. Stops with "k must be even and < n".
+// The lattice pairs take their draws in the lattice's order (u ascending, then
+// j = 1 ... k/2), and the edges are listed sorted by (u, v), so the seed fixes the
+// graph. Stops with "k must be even and < n".
 CsrGraph watts_strogatz(std::size_t n, std::size_t k, double beta, std::uint64_t seed);
 
 // Preferential attachment: a clique on the first m nodes, then every new node joins
-// m distinct nodes drawn in proportion to their degree. Stops with
-// "need n > m >= 1". With m >= 2 the targets are taken in a keyed set's order.
+// m distinct nodes drawn in proportion to their degree, joined in the order they
+// were first drawn, so the seed fixes the graph. Stops with "need n > m >= 1".
 CsrGraph barabasi_albert(std::size_t n, std::size_t m, std::uint64_t seed);
 
 // One ChaCha block: `input` is the 16-word state (constants, key, counter, nonce),
