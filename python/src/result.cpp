@@ -64,8 +64,8 @@ std::string search_result_repr(const PySearchResult& r) {
   out += r.found ? "True" : "False";
   out += ", cost=";
   out += r.found ? format_cost(r.cost) : "inf";
-  out += ", expanded=" + std::to_string(r.nodes_expanded);
-  out += ", frontier=" + std::to_string(r.max_frontier_size);
+  out += ", expanded=" + std::to_string(r.counters.nodes_expanded);
+  out += ", frontier=" + std::to_string(r.counters.max_frontier_size);
   out += ", elapsed=";
   out.append(elapsed, res.ptr);
   out += ", stop=";
@@ -83,10 +83,10 @@ Ref list_or_none(const Ref& list) { return list ? list.clone() : Ref::borrow(Py_
 Ref get_path(const PySearchResult& r) { return list_or_none(r.path); }
 Ref get_cost(const PySearchResult& r) { return py_float(r.cost); }
 Ref get_found(const PySearchResult& r) { return py_bool(r.found); }
-Ref get_nodes_expanded(const PySearchResult& r) { return py_size(r.nodes_expanded); }
-Ref get_nodes_generated(const PySearchResult& r) { return py_size(r.nodes_generated); }
-Ref get_nodes_reopened(const PySearchResult& r) { return py_size(r.nodes_reopened); }
-Ref get_max_frontier_size(const PySearchResult& r) { return py_size(r.max_frontier_size); }
+Ref get_nodes_expanded(const PySearchResult& r) { return py_size(r.counters.nodes_expanded); }
+Ref get_nodes_generated(const PySearchResult& r) { return py_size(r.counters.nodes_generated); }
+Ref get_nodes_reopened(const PySearchResult& r) { return py_size(r.counters.nodes_reopened); }
+Ref get_max_frontier_size(const PySearchResult& r) { return py_size(r.counters.max_frontier_size); }
 Ref get_elapsed(const PySearchResult& r) { return py_float(r.elapsed); }
 Ref get_stop_reason(const PySearchResult& r) { return py_text(r.stop_reason); }
 Ref get_trace(const PySearchResult& r) { return list_or_none(r.trace); }

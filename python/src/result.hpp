@@ -18,10 +18,7 @@ struct PySearchResult {
   Ref path;  // list, or empty for "no path"
   double cost = 0.0;
   bool found = false;
-  std::size_t nodes_expanded = 0;
-  std::size_t nodes_generated = 0;
-  std::size_t nodes_reopened = 0;
-  std::size_t max_frontier_size = 0;
+  SearchCounters counters;
   double elapsed = 0.0;
   const char* stop_reason = "exhausted";
   Ref trace;
@@ -80,10 +77,7 @@ Ref to_py_result(SearchResult<N>&& result) {
   std::vector<std::pair<N, N>>().swap(result.tree);
   out.stop_reason = stop_reason_text(result.stop_reason);
   out.cost = result.cost;
-  out.nodes_expanded = result.nodes_expanded;
-  out.nodes_generated = result.nodes_generated;
-  out.nodes_reopened = result.nodes_reopened;
-  out.max_frontier_size = result.max_frontier_size;
+  out.counters = result;
   out.elapsed = result.elapsed.seconds();
   out.found = result.path.has_value();
   track(out.path);

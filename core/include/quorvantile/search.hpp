@@ -1,12 +1,15 @@
 #pragma once
 // The search result records and the frontier search driver behind "bfs", "dfs",
 // "ucs", "dijkstra", "greedy", "astar" and "weighted_astar".
+#include <algorithm>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <limits>
 #include <new>
 #include <optional>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -58,20 +61,78 @@ struct TraceStep {
   std::size_t frontier_size = 0;
 };
 
-template <class N>
-struct SearchResult {
-  std::optional<std::vector<N>> path;
-  double cost = std::numeric_limits<double>::infinity();
+// The counters of a search, in one record: every driver counts into it
+// (through SearchCounts below), a result carries it as its base, and the Python
+// object copies it whole. A new counter is a field here and a getter there.
+struct SearchCounters {
   std::size_t nodes_expanded = 0;
   std::size_t nodes_generated = 0;
   std::size_t nodes_reopened = 0;
   std::size_t max_frontier_size = 0;
+
+  void saw_frontier(std::size_t size) noexcept { max_frontier_size = std::max(max_frontier_size, size); }
+  // Adds a finished pass: its counts to the sums, its frontier to the largest seen.
+  void add_pass(const SearchCounters& pass) noexcept {
+    nodes_expanded += pass.nodes_expanded;
+    nodes_generated += pass.nodes_generated;
+    nodes_reopened += pass.nodes_reopened;
+    saw_frontier(pass.max_frontier_size);
+  }
+  friend bool operator==(const SearchCounters&, const SearchCounters&) = default;
+};
+
+template <class N>
+struct SearchResult : SearchCounters {
+  std::optional<std::vector<N>> path;
+  double cost = std::numeric_limits<double>::infinity();
   Elapsed elapsed;
   StopReason stop_reason = StopReason::Exhausted;
   std::vector<TraceStep<N>> trace;
   std::vector<std::pair<N, N>> tree;
 
   bool found() const noexcept { return path.has_value(); }
+};
+
+// What a search writes as it runs: its counters and, when it records, its
+// trace. The nodes a search starts from count as generated and make up its first
+// frontier: one root for most drivers, both ends for bidirectional search, none
+// for a total that only sums passes.
+template <class N>
+struct SearchCounts : SearchCounters {
+  explicit SearchCounts(bool record_steps, std::size_t roots = 1) : record(record_steps) {
+    nodes_generated = roots;
+    max_frontier_size = roots;
+  }
+  bool record;
+  std::vector<TraceStep<N>> trace;
+
+  void trace_step(const N& node, std::optional<double> g, std::size_t frontier_size) {
+    if (record) trace.push_back(TraceStep<N>{node, g, frontier_size});
+  }
+  // The same for a node that takes work to build: `make_node` runs only when recording.
+  template <class MakeNode>
+    requires std::is_invocable_r_v<N, MakeNode&>
+  void trace_step(MakeNode&& make_node, std::optional<double> g, std::size_t frontier_size) {
+    if (record) trace.push_back(TraceStep<N>{make_node(), g, frontier_size});
+  }
+
+  // Adds a finished pass: its counters, and its trace after the steps so far.
+  void add_pass(SearchResult<N>& pass) {
+    SearchCounters::add_pass(pass);
+    if (record) {
+      trace.insert(trace.end(), std::make_move_iterator(pass.trace.begin()),
+                   std::make_move_iterator(pass.trace.end()));
+    }
+  }
+
+  // The result that takes over the counters and the trace.
+  SearchResult<N> into_result(StopReason reason) && {
+    SearchResult<N> result;
+    static_cast<SearchCounters&>(result) = *this;
+    result.trace = std::move(trace);
+    result.stop_reason = reason;
+    return result;
+  }
 };
 
 enum class FrontierKind : std::uint8_t { Fifo = 0, Lifo = 1, Priority = 2 };
@@ -114,15 +175,14 @@ SearchResult<NodeOf<G>> run_frontier_search(const G& space, NodeOf<G> start, con
                                             const Algorithm& algo, const H& heuristic,
                                             const SearchOptions& opts, F& frontier, Store& store) {
   using N = NodeOf<G>;
-  SearchResult<N> result;
+  SearchCounts<N> counts{opts.record};
+  StopReason reason = StopReason::Exhausted;
   std::vector<N> discovered;
   Successors<N> successors;
 
   store.reach(start, nullptr, 0.0);
   const double h0 = heuristic.estimate(start, goal);
   frontier.push(std::move(start), (0.0 * algo.g_weight) + (h0 * algo.h_weight));
-  result.nodes_generated = 1;
-  result.max_frontier_size = 1;
 
   std::optional<double> goal_g;
   for (;;) {
@@ -132,14 +192,14 @@ SearchResult<NodeOf<G>> run_frontier_search(const G& space, NodeOf<G> start, con
     std::optional<double> closed_g = store.close(node);
     if (!closed_g) continue;  // a stale duplicate of an improved node
     const double g = *closed_g;
-    if (opts.record) result.trace.push_back(TraceStep<N>{node, g, frontier.len()});
-    ++result.nodes_expanded;
+    counts.trace_step(node, g, frontier.len());
+    ++counts.nodes_expanded;
     if (node == goal) {
       goal_g = g;
       break;
     }
-    if (opts.max_nodes && result.nodes_expanded >= *opts.max_nodes) {
-      result.stop_reason = StopReason::NodeLimit;
+    if (opts.max_nodes && counts.nodes_expanded >= *opts.max_nodes) {
+      reason = StopReason::NodeLimit;
       break;
     }
     successors.clear();
@@ -153,18 +213,19 @@ SearchResult<NodeOf<G>> run_frontier_search(const G& space, NodeOf<G> start, con
         continue;
       } else if (seen.kind == NodeStatus::Closed) {
         if (!opts.reopen) continue;
-        ++result.nodes_reopened;
+        ++counts.nodes_reopened;
       }
       store.reach(succ, &node, g2);
       const double h = heuristic.estimate(succ, goal);
       frontier.push(std::move(succ), (g2 * algo.g_weight) + (h * algo.h_weight));
-      ++result.nodes_generated;
-      result.max_frontier_size = std::max(result.max_frontier_size, frontier.len());
+      ++counts.nodes_generated;
+      counts.saw_frontier(frontier.len());
     }
   }
 
+  if (goal_g) reason = StopReason::Goal;
+  SearchResult<N> result = std::move(counts).into_result(reason);
   if (goal_g) {
-    result.stop_reason = StopReason::Goal;
     result.path = store.path_to(goal);
     result.cost = *goal_g;
   }

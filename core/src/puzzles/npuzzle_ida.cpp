@@ -187,9 +187,7 @@ class PackedIda {
         top.min_cut = std::min(top.min_cut, f);
       } else {
         ++counts_.nodes_expanded;
-        if (counts_.record) {
-          counts_.trace.push_back(TraceStep<ByteState>{unpack(node.board, n_), double(depth_), depth_});
-        }
+        counts_.trace_step([&] { return unpack(node.board, n_); }, double(depth_), depth_);
         if (node.board == goal_) {
           found_ = true;
           return kNoCut;

@@ -1,6 +1,6 @@
 #pragma once
 // What the strategy drivers share: the node tables, timing, path pricing, the
-// counts a driver keeps, the results built from them, and the two ways of
+// results built from their counts (SearchCounts, search.hpp), and the two ways of
 // rebuilding a path from parent links.
 
 #include <algorithm>
@@ -52,55 +52,12 @@ double path_cost(const G& space, const std::vector<NodeOf<G>>& path) {
   return total;
 }
 
-// The counters and trace of one driver (or of one pass of it), which become the
-// result's. The nodes a search starts from count as generated and make up its
-// first frontier: one root for most drivers, both ends for bidirectional search,
-// none for a total that only sums passes.
-template <class N>
-struct SearchCounts {
-  explicit SearchCounts(bool record_steps, std::size_t roots = 1)
-      : record(record_steps), nodes_generated(roots), max_frontier_size(roots) {}
-  bool record;
-  std::size_t nodes_expanded = 0;
-  std::size_t nodes_generated;
-  std::size_t max_frontier_size;
-  std::vector<TraceStep<N>> trace;
-
-  void trace_step(const N& node, std::optional<double> g, std::size_t frontier_size) {
-    if (record) trace.push_back(TraceStep<N>{node, g, frontier_size});
-  }
-  void saw_frontier(std::size_t size) noexcept { max_frontier_size = std::max(max_frontier_size, size); }
-
-  // Adds a finished pass: its counters to the sums, its frontier to the largest
-  // seen, its trace after the steps so far.
-  void add_pass(SearchResult<N>& pass) {
-    nodes_expanded += pass.nodes_expanded;
-    nodes_generated += pass.nodes_generated;
-    saw_frontier(pass.max_frontier_size);
-    if (record) {
-      trace.insert(trace.end(), std::make_move_iterator(pass.trace.begin()),
-                   std::make_move_iterator(pass.trace.end()));
-    }
-  }
-};
-
 namespace detail {
-
-template <class N>
-SearchResult<N> counted(SearchCounts<N>&& counts, StopReason reason) {
-  SearchResult<N> result;
-  result.nodes_expanded = counts.nodes_expanded;
-  result.nodes_generated = counts.nodes_generated;
-  result.max_frontier_size = counts.max_frontier_size;
-  result.trace = std::move(counts.trace);
-  result.stop_reason = reason;
-  return result;
-}
 
 // The success result over a path whose price the driver already knows.
 template <class N>
 SearchResult<N> found(std::vector<N> path, double cost, SearchCounts<N>&& counts) {
-  SearchResult<N> result = counted(std::move(counts), StopReason::Goal);
+  SearchResult<N> result = std::move(counts).into_result(StopReason::Goal);
   result.path = std::move(path);
   result.cost = cost;
   return result;
@@ -108,7 +65,7 @@ SearchResult<N> found(std::vector<N> path, double cost, SearchCounts<N>&& counts
 
 template <class N>
 SearchResult<N> exhausted(SearchCounts<N>&& counts) {
-  return counted(std::move(counts), StopReason::Exhausted);
+  return std::move(counts).into_result(StopReason::Exhausted);
 }
 
 // The path of a depth-first walk: the nodes of its frames, then the node reached.
