@@ -5,7 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include "quorvantile/graph/grid.hpp"
-#include "quorvantile/puzzles/npuzzle.hpp"
+#include "quorvantile/puzzles/npuzzle_ida.hpp"
 #include "quorvantile/strategies.hpp"
 
 using namespace quorvantile;
@@ -28,7 +28,7 @@ void BM_IdaStarFifteenPuzzle(benchmark::State& state) {
   const NPuzzle puzzle(4);
   const ByteState start{2, 7, 6, 3, 10, 5, 4, 1, 14, 13, 9, 8, 12, 0, 11, 15};
   const ByteState goal = puzzle.goal();
-  measure(state, [&](bool record) { return ida_star(puzzle, start, goal, PuzzleManhattan{4}, record); });
+  measure(state, [&](bool record) { return npuzzle_ida_star(puzzle, start, goal, PuzzleManhattan{4}, record); });
 }
 
 // The same board on the general walk, as a Python heuristic or a board past 16

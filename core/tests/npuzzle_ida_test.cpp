@@ -134,7 +134,7 @@ TEST(PackedIdaStar, TakesOnlyBoardsItRepresentsExactly) {
   // The dispatch falls back to the general walk for them.
   std::mt19937 rng(7);
   const ByteState near_five = scramble(NPuzzle(5), five, 6, rng);
-  expect_same(ida_star(NPuzzle(5), near_five, five, PuzzleManhattan{5}, true),
+  expect_same(npuzzle_ida_star(NPuzzle(5), near_five, five, PuzzleManhattan{5}, true),
               detail::ida_star_general(NPuzzle(5), near_five, five, PuzzleManhattan{5}, true), "side 5");
 }
 

@@ -9,9 +9,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 
 #include "binding/error.hpp"
+#include "quorvantile/puzzles/npuzzle_ida.hpp"
 #include "quorvantile/search.hpp"
 #include "quorvantile/strategies.hpp"
 
@@ -59,7 +61,12 @@ SearchResult<NodeOf<G>> run_algo(const G& space, NodeOf<G> start, NodeOf<G> goal
     return iddfs(space, std::move(start), std::move(goal), opts.depth_limit.value_or(kDefaultMaxDepth), record);
   }
   if (algorithm == "ida_star" || algorithm == "idastar") {
-    return ida_star(space, std::move(start), std::move(goal), std::move(heuristic), record);
+    // Sliding-tile boards under the built-in estimate may run packed.
+    if constexpr (std::is_same_v<G, NPuzzle> && std::is_same_v<H, PuzzleManhattan>) {
+      return npuzzle_ida_star(space, start, goal, heuristic, record);
+    } else {
+      return ida_star(space, std::move(start), std::move(goal), std::move(heuristic), record);
+    }
   }
   if (algorithm == "beam") {
     return beam_search(space, std::move(start), std::move(goal), std::move(heuristic), opts.beam_width, record);

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "quorvantile/strategies/frame.hpp"
+#include "quorvantile/strategies/ida_star.hpp"
 
 namespace quorvantile {
 
@@ -240,6 +241,14 @@ std::optional<SearchResult<ByteState>> ida_star_packed(const NPuzzle& puzzle, co
   const std::size_t n = side * side;
   if (!is_permutation(start, n) || !is_permutation(goal, n)) return std::nullopt;
   return PackedIda(side, goal, record).run(puzzle, start);
+}
+
+SearchResult<ByteState> npuzzle_ida_star(const NPuzzle& puzzle, const ByteState& start, const ByteState& goal,
+                                         const PuzzleManhattan& heuristic, bool record) {
+  return timed([&] {
+    if (auto packed = ida_star_packed(puzzle, start, goal, heuristic, record)) return std::move(*packed);
+    return detail::ida_star_general(puzzle, start, goal, heuristic, record);
+  });
 }
 
 }  // namespace quorvantile

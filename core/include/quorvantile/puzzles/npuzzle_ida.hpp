@@ -2,8 +2,8 @@
 // IDA* on sliding-tile boards of at most 16 cells under the Manhattan estimate,
 // on a representation made for it: a board packed four bits a cell into one
 // word, the estimate carried along and changed by the moved tile alone, and the
-// on-path set a small table of packed boards. `ida_star` takes this route by
-// itself whenever a board qualifies.
+// on-path set a small table of packed boards. `npuzzle_ida_star` takes this
+// route whenever the boards qualify, and the general walk otherwise.
 #include <optional>
 
 #include "quorvantile/puzzles/npuzzle.hpp"
@@ -18,5 +18,11 @@ namespace quorvantile {
 std::optional<SearchResult<ByteState>> ida_star_packed(const NPuzzle& puzzle, const ByteState& start,
                                                        const ByteState& goal, const PuzzleManhattan& heuristic,
                                                        bool record);
+
+// IDA* ("ida_star") on a sliding-tile puzzle under its Manhattan estimate, timed:
+// on packed boards when they qualify, else on the general walk; either way with
+// the same result.
+SearchResult<ByteState> npuzzle_ida_star(const NPuzzle& puzzle, const ByteState& start, const ByteState& goal,
+                                         const PuzzleManhattan& heuristic, bool record);
 
 }  // namespace quorvantile

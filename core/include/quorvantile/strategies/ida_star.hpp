@@ -1,8 +1,6 @@
 #pragma once
 // IDA* ("ida_star"): depth-first passes bounded by f = g + h, each bound the
-// smallest f the pass before cut off. Boards of at most 16 cells under the
-// built-in Manhattan estimate take a packed route (puzzles/npuzzle_ida.hpp)
-// with the same counts, trace and path.
+// smallest f the pass before cut off.
 //
 // The general walk fills successor lists it keeps through `neighbors_into` on
 // the spaces whose `neighbors` is declared to be just that (no one can tell the
@@ -12,12 +10,10 @@
 #include <cstddef>
 #include <limits>
 #include <span>
-#include <type_traits>
 #include <utility>
 #include <variant>
 #include <vector>
 
-#include "quorvantile/puzzles/npuzzle_ida.hpp"
 #include "quorvantile/strategies/frame.hpp"
 
 namespace quorvantile {
@@ -152,17 +148,9 @@ SearchResult<NodeOf<G>> ida_star_general(const G& space, const NodeOf<G>& start,
 
 }  // namespace detail
 
-// Boards of at most 16 cells under the built-in Manhattan estimate run on packed
-// boards (npuzzle_ida.hpp) with the same counts, trace and path; everything else
-// takes the general walk.
 template <Graph G, Heuristic<NodeOf<G>> H>
 SearchResult<NodeOf<G>> ida_star(const G& space, NodeOf<G> start, NodeOf<G> goal, H heuristic, bool record) {
-  return timed([&] {
-    if constexpr (std::is_same_v<G, NPuzzle> && std::is_same_v<H, PuzzleManhattan>) {
-      if (auto packed = ida_star_packed(space, start, goal, heuristic, record)) return std::move(*packed);
-    }
-    return detail::ida_star_general(space, start, goal, heuristic, record);
-  });
+  return timed([&] { return detail::ida_star_general(space, start, goal, heuristic, record); });
 }
 
 }  // namespace quorvantile
