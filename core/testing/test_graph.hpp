@@ -14,7 +14,6 @@ namespace quorvantile::testing {
 struct AdjacencyGraph {
   using Node = std::size_t;
   std::vector<Successors<Node>> arcs;
-  bool indexed = true;  // whether node_index answers (for the dense store)
   mutable std::size_t neighbor_calls = 0;
 
   explicit AdjacencyGraph(std::size_t n) : arcs(n) {}
@@ -35,9 +34,7 @@ struct AdjacencyGraph {
     neighbors_into(n, out);
     return out;
   }
-  std::optional<std::size_t> node_index(const Node& n) const {
-    return indexed ? std::optional<std::size_t>(n) : std::nullopt;
-  }
+  std::optional<std::size_t> node_index(const Node& n) const { return n; }
 };
 
 // Counts estimate calls; answers from a table (0 for nodes past its end).

@@ -193,9 +193,3 @@ TEST(SearchWithOptions, UnreachableGoalExhaustsReachableNodes) {
   }
 }
 
-TEST(SearchWithOptions, DenseStartWithoutIndexFallsBackToHashed) {
-  AdjacencyGraph g(3, {{0, 1, 1.0}, {1, 2, 1.0}});
-  g.indexed = false;
-  auto r = run(g, 0, 2, kBfs, {std::nullopt, true, false, true});
-  EXPECT_EQ(r.path, (Path{0, 1, 2}));
-}

@@ -90,4 +90,6 @@ class GridStore {
   double* g_;
 };
 
+static_assert(NodeState<GridStore, Cell>);
+
 }  // namespace quorvantile

@@ -147,21 +147,21 @@ struct SearchOptions {
   std::optional<std::size_t> max_nodes;
   bool record = true;
   bool reopen = false;
-  // Run on a store indexed by node rather than hashed: the space's own
-  // (`G::DenseStore`, the grid's) when it names one, else the generic one. Taken
-  // only when the start has an index. The binding asks for it on grids alone:
-  // elsewhere the path-walk bound differs with a loop of parent links.
+  // Run on the space's own store indexed by node (`G::DenseStore`, the grid's)
+  // rather than the hashed one, when the space names one and the start has an
+  // index. No result can tell the two apart on a grid: every step costs more
+  // than zero, so parent links never loop. Other spaces always run hashed.
   bool dense = false;
 };
 
 // One (parent, child) pair per discovered node, in discovery order, each with
 // the parent the child has at the end of the run.
-template <class Store, class N>
+template <class N, NodeState<N> Store>
 std::vector<std::pair<N, N>> tree_edges(const Store& store, const std::vector<N>& discovered) {
   std::vector<std::pair<N, N>> edges;
   edges.reserve(discovered.size());
   for (const N& n : discovered) {
-    if (const auto p = store.parent(n)) edges.emplace_back(*p, n);  // a pointer or an optional
+    if (std::optional<N> p = store.parent(n)) edges.emplace_back(std::move(*p), n);
   }
   return edges;
 }
@@ -170,7 +170,7 @@ namespace detail {
 
 // The driver's loop, instantiated per frontier and store type so that every
 // push, pop and lookup in it is a direct call.
-template <class F, class Store, Graph G, class H>
+template <class F, Graph G, NodeState<NodeOf<G>> Store, class H>
 SearchResult<NodeOf<G>> run_frontier_search(const G& space, NodeOf<G> start, const NodeOf<G>& goal,
                                             const Algorithm& algo, const H& heuristic,
                                             const SearchOptions& opts, F& frontier, Store& store) {
@@ -240,8 +240,7 @@ SearchResult<NodeOf<G>> run_with_frontier(const G& space, NodeOf<G> start, const
   F frontier;
   // A space may name its own dense store (the grid's is indexed by cell); when
   // that cannot be allocated the search runs on the hashed store instead.
-  constexpr bool own_dense = requires { typename G::DenseStore; };
-  if constexpr (own_dense) {
+  if constexpr (requires { typename G::DenseStore; }) {
     if (opts.dense && node_index(space, start)) {
       std::optional<typename G::DenseStore> dense;
       try {
@@ -251,12 +250,8 @@ SearchResult<NodeOf<G>> run_with_frontier(const G& space, NodeOf<G> start, const
       if (dense) return run_frontier_search(space, std::move(start), goal, algo, heuristic, opts, frontier, *dense);
     }
   }
-  NodeState<G> state(space, start, opts.dense && !own_dense);
-  return std::visit(
-      [&](auto& store) {
-        return run_frontier_search(space, std::move(start), goal, algo, heuristic, opts, frontier, store);
-      },
-      state.store());
+  HashedStore<NodeOf<G>> store;
+  return run_frontier_search(space, std::move(start), goal, algo, heuristic, opts, frontier, store);
 }
 
 }  // namespace detail
