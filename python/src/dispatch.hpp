@@ -15,6 +15,7 @@
 #include "binding/error.hpp"
 #include "quorvantile/puzzles/npuzzle_ida.hpp"
 #include "quorvantile/search.hpp"
+#include "quorvantile/stop.hpp"
 #include "quorvantile/strategies.hpp"
 
 namespace quorvantile::py {
@@ -36,6 +37,39 @@ struct RunOptions {
 
 inline constexpr std::size_t kDefaultMaxDepth = 1000;
 
+enum class AlgorithmKind : std::uint8_t {
+  Bfs, Dfs, Ucs, Greedy, Astar, WeightedAstar, Iddfs, Dls, IdaStar, Beam, Bidirectional
+};
+
+struct AlgorithmName {
+  std::string_view name;
+  AlgorithmKind kind;
+  bool listed;  // named in the "Available: ..." message; the short aliases are not
+};
+
+// Every name the search functions take: the one place to add an algorithm or an alias.
+inline constexpr AlgorithmName kAlgorithmNames[] = {
+    {"bfs", AlgorithmKind::Bfs, true},
+    {"dfs", AlgorithmKind::Dfs, true},
+    {"ucs", AlgorithmKind::Ucs, true},
+    {"dijkstra", AlgorithmKind::Ucs, true},
+    {"greedy", AlgorithmKind::Greedy, true},
+    {"astar", AlgorithmKind::Astar, true},
+    {"weighted_astar", AlgorithmKind::WeightedAstar, true},
+    {"iddfs", AlgorithmKind::Iddfs, true},
+    {"dls", AlgorithmKind::Dls, true},
+    {"ida_star", AlgorithmKind::IdaStar, true},
+    {"beam", AlgorithmKind::Beam, true},
+    {"bidirectional", AlgorithmKind::Bidirectional, true},
+    {"a*", AlgorithmKind::Astar, false},
+    {"wastar", AlgorithmKind::WeightedAstar, false},
+    {"idastar", AlgorithmKind::IdaStar, false},
+    {"bidir", AlgorithmKind::Bidirectional, false},
+};
+
+// The algorithm a name stands for; a ValueError naming the listed ones for any other.
+AlgorithmKind algorithm_kind(std::string_view algorithm);
+
 template <Graph G, class H>
 SearchResult<NodeOf<G>> run_algo(const G& space, NodeOf<G> start, NodeOf<G> goal, std::string_view algorithm,
                                  H heuristic, bool record, const RunOptions& opts) {
@@ -45,38 +79,31 @@ SearchResult<NodeOf<G>> run_algo(const G& space, NodeOf<G> start, NodeOf<G> goal
         .max_nodes = opts.max_nodes, .record = record, .reopen = opts.reopen, .dense = opts.dense};
     return search_with_options(space, std::move(start), std::move(goal), algo, heuristic, options);
   };
-  if (algorithm == "bfs") return frontier(FrontierKind::Fifo, 1.0, 0.0);
-  if (algorithm == "dfs") return frontier(FrontierKind::Lifo, 1.0, 0.0);
-  if (algorithm == "ucs" || algorithm == "dijkstra") return frontier(FrontierKind::Priority, 1.0, 0.0);
-  if (algorithm == "greedy") return frontier(FrontierKind::Priority, 0.0, 1.0);
-  if (algorithm == "astar" || algorithm == "a*") return frontier(FrontierKind::Priority, 1.0, 1.0);
-  if (algorithm == "weighted_astar" || algorithm == "wastar") {
-    return frontier(FrontierKind::Priority, 1.0, opts.weight);
+  switch (algorithm_kind(algorithm)) {
+    case AlgorithmKind::Bfs: return frontier(FrontierKind::Fifo, 1.0, 0.0);
+    case AlgorithmKind::Dfs: return frontier(FrontierKind::Lifo, 1.0, 0.0);
+    case AlgorithmKind::Ucs: return frontier(FrontierKind::Priority, 1.0, 0.0);
+    case AlgorithmKind::Greedy: return frontier(FrontierKind::Priority, 0.0, 1.0);
+    case AlgorithmKind::Astar: return frontier(FrontierKind::Priority, 1.0, 1.0);
+    case AlgorithmKind::WeightedAstar: return frontier(FrontierKind::Priority, 1.0, opts.weight);
+    case AlgorithmKind::Dls:
+      if (!opts.depth_limit) throw PyError::value_error("'dls' requires depth_limit");
+      return dls(space, std::move(start), std::move(goal), *opts.depth_limit, record);
+    case AlgorithmKind::Iddfs:
+      return iddfs(space, std::move(start), std::move(goal), opts.depth_limit.value_or(kDefaultMaxDepth), record);
+    case AlgorithmKind::IdaStar:
+      // Sliding-tile boards under the built-in estimate may run packed.
+      if constexpr (std::is_same_v<G, NPuzzle> && std::is_same_v<H, PuzzleManhattan>) {
+        return npuzzle_ida_star(space, start, goal, heuristic, record);
+      } else {
+        return ida_star(space, std::move(start), std::move(goal), std::move(heuristic), record);
+      }
+    case AlgorithmKind::Beam:
+      return beam_search(space, std::move(start), std::move(goal), std::move(heuristic), opts.beam_width, record);
+    case AlgorithmKind::Bidirectional:
+      return bidirectional(space, std::move(start), std::move(goal), record);
   }
-  if (algorithm == "dls") {
-    if (!opts.depth_limit) throw PyError::value_error("'dls' requires depth_limit");
-    return dls(space, std::move(start), std::move(goal), *opts.depth_limit, record);
-  }
-  if (algorithm == "iddfs") {
-    return iddfs(space, std::move(start), std::move(goal), opts.depth_limit.value_or(kDefaultMaxDepth), record);
-  }
-  if (algorithm == "ida_star" || algorithm == "idastar") {
-    // Sliding-tile boards under the built-in estimate may run packed.
-    if constexpr (std::is_same_v<G, NPuzzle> && std::is_same_v<H, PuzzleManhattan>) {
-      return npuzzle_ida_star(space, start, goal, heuristic, record);
-    } else {
-      return ida_star(space, std::move(start), std::move(goal), std::move(heuristic), record);
-    }
-  }
-  if (algorithm == "beam") {
-    return beam_search(space, std::move(start), std::move(goal), std::move(heuristic), opts.beam_width, record);
-  }
-  if (algorithm == "bidirectional" || algorithm == "bidir") {
-    return bidirectional(space, std::move(start), std::move(goal), record);
-  }
-  throw PyError::value_error("unknown algorithm: '" + std::string(algorithm) +
-                             "'. Available: bfs, dfs, ucs, dijkstra, greedy, astar, weighted_astar, iddfs, dls, "
-                             "ida_star, beam, bidirectional");
+  stop("every algorithm kind has its case above");
 }
 
 }  // namespace quorvantile::py

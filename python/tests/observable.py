@@ -15,9 +15,7 @@ import os
 import sys
 
 import quorvantile_native as q
-
-ALGORITHMS = ["bfs", "dfs", "ucs", "dijkstra", "greedy", "astar", "a*", "weighted_astar", "wastar", "iddfs",
-              "dls", "ida_star", "idastar", "beam", "bidirectional", "bidir"]
+from algorithms import EVERY_NAME as ALGORITHMS
 
 MAZE = """\
 S..#......

@@ -3,12 +3,11 @@ import math
 
 import pytest
 import quorvantile_native as q
+from algorithms import ALIASES, NAMES, UNKNOWN_ALGORITHM as UNKNOWN_ALGO
 from conftest import needs_bad_alloc, panic_type
 
-ALGORITHMS = ["bfs", "dfs", "ucs", "dijkstra", "greedy", "astar", "weighted_astar", "iddfs", "ida_star", "beam",
-              "bidirectional"]
-UNKNOWN_ALGO = ("unknown algorithm: '{}'. Available: bfs, dfs, ucs, dijkstra, greedy, astar, weighted_astar, iddfs, "
-                "dls, ida_star, beam, bidirectional")
+# Every algorithm that runs without further arguments ("dls" needs depth_limit).
+ALGORITHMS = [name for name in NAMES if name != "dls"]
 GRID_HEURISTIC = ("unknown heuristic: '{}'. Available: zero, manhattan, euclidean, octile, or a callable "
                   "h(node, goal) -> float")
 HEURISTIC_TYPE = "heuristic must be a name (str) or a callable h(node, goal) -> float"
@@ -120,8 +119,7 @@ def test_every_algorithm_solves_the_sample_mazes(algorithm, maze):
     assert all(abs(a[0] - b[0]) + abs(a[1] - b[1]) == 1 for a, b in zip(r.path, r.path[1:]))
 
 
-@pytest.mark.parametrize("alias,name", [("a*", "astar"), ("wastar", "weighted_astar"), ("idastar", "ida_star"),
-                                        ("bidir", "bidirectional"), ("dijkstra", "ucs")])
+@pytest.mark.parametrize("alias,name", [*ALIASES.items(), ("dijkstra", "ucs")])
 def test_aliases_behave_like_their_names(alias, name):
     maze = q.sample_maze("wall")
     a, b = q.search_grid(maze, algorithm=alias, weight=3.0), q.search_grid(maze, algorithm=name, weight=3.0)
