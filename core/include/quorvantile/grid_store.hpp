@@ -1,8 +1,8 @@
 #pragma once
 // The node store of a grid search: flat arrays indexed by cell, in one block
 // that the store owns alone and frees with itself, so nothing of it outlives the
-// search. Only the flag bytes are cleared up front; the g of a cell is written before it
-// is read, so the pages of g a search never reaches cost nothing.
+// search. Only the flag bytes are cleared up front; the g of a cell is written
+// before it is read, so the pages of g a search never reaches cost nothing.
 //
 // Per cell it keeps g and one byte: bit 0 "reached", bit 1 "closed", and in the
 // high nibble the direction of the parent (0 for none, else 1 + the index of the
