@@ -196,6 +196,7 @@ SearchResult<NodeOf<G>> run_frontier_search(const G& space, NodeOf<G> start, con
     ++counts.nodes_expanded;
     if (node == goal) {
       goal_g = g;
+      reason = StopReason::Goal;
       break;
     }
     if (opts.max_nodes && counts.nodes_expanded >= *opts.max_nodes) {
@@ -223,7 +224,6 @@ SearchResult<NodeOf<G>> run_frontier_search(const G& space, NodeOf<G> start, con
     }
   }
 
-  if (goal_g) reason = StopReason::Goal;
   SearchResult<N> result = std::move(counts).into_result(reason);
   if (goal_g) {
     result.path = store.path_to(goal);
