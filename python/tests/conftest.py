@@ -1,4 +1,6 @@
 import os
+import subprocess
+import sys
 
 import quorvantile_native as qn
 import pytest
@@ -36,3 +38,14 @@ def panic_type():
     except BaseException as e:  # noqa: B036 - PanicException is a BaseException
         return type(e)
     raise AssertionError("no internal failure")
+
+
+def run_python(code, timeout=120):
+    """Runs `code` in a fresh interpreter that imports this module, and returns what it printed.
+
+    A child process is the only place to watch what a whole process does: its memory,
+    its hash keys, its start-up. It must exit normally."""
+    env = {**os.environ, "PYTHONPATH": os.pathsep.join(sys.path)}
+    run = subprocess.run([sys.executable, "-c", code], capture_output=True, text=True, env=env, timeout=timeout)
+    assert run.returncode == 0, run.stderr
+    return run.stdout

@@ -1,12 +1,9 @@
 """The seeded graph generators and the random maze."""
-import os
-import subprocess
-import sys
 import time
 
 import pytest
 import quorvantile_native as q
-from conftest import panic_type
+from conftest import panic_type, run_python
 
 
 def pairs(edges):
@@ -77,11 +74,7 @@ print(hashlib.sha256(repr(calls).encode()).hexdigest())
 
 
 def test_one_seed_gives_one_graph_in_every_process():
-    env = {**os.environ, "PYTHONPATH": os.pathsep.join(sys.path)}
-    runs = [subprocess.run([sys.executable, "-c", SAME_SEED], capture_output=True, text=True, env=env, timeout=60)
-            for _ in range(2)]
-    assert all(r.returncode == 0 for r in runs), [r.stderr for r in runs]
-    assert runs[0].stdout == runs[1].stdout
+    assert run_python(SAME_SEED) == run_python(SAME_SEED)
     # And within this process, where the hash keys have moved on.
     assert q.gen_barabasi_albert(60, 2, 8) == q.gen_barabasi_albert(60, 2, 8)
     assert q.gen_watts_strogatz(40, 10, 1.0, 2) == q.gen_watts_strogatz(40, 10, 1.0, 2)

@@ -7,10 +7,9 @@ back where they were before the call, and the next search must work.
 """
 import json
 import os
-import subprocess
-import sys
 
 import pytest
+from conftest import run_python
 
 CHILD = r"""
 import ctypes, json, resource
@@ -67,10 +66,7 @@ for name, headroom, call in calls * 2:
 
 @pytest.mark.needs_bad_alloc
 def test_memory_error_leaves_nothing_behind():
-    env = {**os.environ, "PYTHONPATH": os.pathsep.join(sys.path)}
-    run = subprocess.run([sys.executable, "-c", CHILD], capture_output=True, text=True, env=env, timeout=120)
-    assert run.returncode == 0, run.stderr
-    records = [json.loads(line) for line in run.stdout.splitlines()]
+    records = [json.loads(line) for line in run_python(CHILD).splitlines()]
     assert [r["call"] for r in records] == ["hanoi", "grid", "graph"] * 2
     for r in records:
         # A grid may run on a per-cell store that fits where node tables do
@@ -79,13 +75,6 @@ def test_memory_error_leaves_nothing_behind():
         assert r["outcome"] in expected, r
         assert abs(r["after"] - r["before"]) < 4 * 2**20, r
         assert r["small"] == 7.0, r
-
-
-def run_child(script):
-    env = {**os.environ, "PYTHONPATH": os.pathsep.join(sys.path)}
-    run = subprocess.run([sys.executable, "-c", script], capture_output=True, text=True, env=env, timeout=120)
-    assert run.returncode == 0, run.stderr
-    return run.stdout
 
 
 OPEN_GRID = r"""
@@ -147,9 +136,9 @@ print(q.search_graph(40_000_000, [(0, 1, 1.0)], 0, 1).path)
 @pytest.mark.skipif(os.environ.get("QUORVANTILE_SANITIZED") == "1",
                     reason="AddressSanitizer keeps freed memory in quarantine")
 def test_big_grid_searches_keep_no_memory():
-    assert int(run_child(HELD)) <= 16 * 2**20
+    assert int(run_python(HELD)) <= 16 * 2**20
 
 
 @pytest.mark.needs_bad_alloc
 def test_a_grid_search_leaves_room_for_the_next_call():
-    assert run_child(UNRELATED).strip() == "[0, 1]"
+    assert run_python(UNRELATED).strip() == "[0, 1]"

@@ -1,12 +1,11 @@
 """Module start-up, the function table and internal failures."""
 import importlib
 import inspect
-import os
 import sys
 
 import pytest
 import quorvantile_native as q
-from conftest import panic_type
+from conftest import panic_type, run_python
 
 FUNCTIONS = [
     "search_grid", "search_grid_costs", "search_graph", "search_implicit", "gen_erdos_renyi",
@@ -107,8 +106,6 @@ def test_the_module_still_works_after_a_panic():
 
 
 def test_a_second_interpreter_cannot_import_the_module():
-    import subprocess
-
     code = """
 import quorvantile_native
 import _xxsubinterpreters as interpreters
@@ -122,6 +119,5 @@ except Exception as e:
     print(e)
 """
     pytest.importorskip("_xxsubinterpreters")
-    out = subprocess.run([sys.executable, "-c", code], capture_output=True, text=True, check=True,
-                         env={**os.environ, "PYTHONPATH": ":".join(sys.path)}).stdout
+    out = run_python(code)
     assert "ImportError" in out and "PyO3 modules do not yet support subinterpreters, see " in out

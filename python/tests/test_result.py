@@ -1,10 +1,10 @@
 """SearchResult: attributes, shared lists, repr, and refusals."""
 import math
-import os
 import re
 
 import pytest
 import quorvantile_native as q
+from conftest import run_python
 
 
 def graph_cost(weight):
@@ -136,8 +136,6 @@ def test_no_instance_without_a_search_even_with_a_replaced_new():
     # A class's __new__ can be replaced from Python, and object.__new__ then
     # accepts it; the instance it would make has no value inside. Run apart, as
     # a fault here ends the interpreter.
-    import subprocess
-    import sys
 
     code = """
 import quorvantile_native as q
@@ -150,11 +148,8 @@ for cls in (q.SearchResult, q.ShortestPaths, q.AllPairs):
     else:
         print("made", repr(obj))
 """
-    out = subprocess.run([sys.executable, "-c", code], capture_output=True, text=True,
-                         env={**os.environ, "PYTHONPATH": ":".join(sys.path)})
-    assert out.returncode == 0, out.stderr
-    assert out.stdout.splitlines() == [f"No constructor defined for {name}"
-                                       for name in ("SearchResult", "ShortestPaths", "AllPairs")]
+    assert run_python(code).splitlines() == [f"No constructor defined for {name}"
+                                             for name in ("SearchResult", "ShortestPaths", "AllPairs")]
 
 
 # Converting a result builds each cell (and graph node) once and shares it among
